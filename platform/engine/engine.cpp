@@ -1,0 +1,778 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/camera.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/net/http_client.h"
+#include "platform/render/draw_list.h"
+
+namespace ah {
+namespace {
+Engine* g_engine = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+struct Engine::Call {
+    Ref<SceneComponent> owner;
+    std::string method;
+    double due = 0;
+    double every = -1;  // < 0: once
+    uint64_t sequence = 0;
+    bool done = false;
+};
+
+struct Engine::Routine {
+    Ref<SceneComponent> owner;
+    StepRoutine::Handle handle;
+    RoutineWait wait;
+    double due = 0;
+    long frame = 0;
+    uint64_t sequence = 0;
+    bool running = false;
+    bool finished = false;
+};
+
+Engine::Engine() {
+    if (g_engine) Log::Error("A second engine was created; the first one is replaced");
+    g_engine = this;
+    Time::Reset();
+    Input::Reset();
+}
+
+Engine::~Engine() {
+    // Remove everything, persistent objects too, so handles read dead and hooks see removal.
+    std::vector<SceneObject*> roots;
+    for (auto& o : m_objects)
+        if (!o->m_parent) roots.push_back(o.get());
+    for (SceneObject* r : roots) RemoveNow(r);
+    CompactLists();
+    for (auto& r : m_routines)
+        if (r->handle) r->handle.destroy();
+    m_routines.clear();
+    m_physics.reset();
+    if (g_engine == this) g_engine = nullptr;
+}
+
+Engine& Engine::Get() {
+    if (!g_engine) {
+        Log::Error("The engine was used before it was created");
+        throw std::logic_error("no engine");
+    }
+    return *g_engine;
+}
+
+bool Engine::Exists() { return g_engine != nullptr; }
+
+template <class Fn>
+void Engine::ForEachComponent(Fn&& fn) {
+    std::vector<SceneComponent*> snapshot = m_components;
+    for (SceneComponent* c : snapshot)
+        if (c && !c->m_removed) fn(c);
+}
+
+template <class Fn>
+static void Guard(SceneComponent* c, const char* hook, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(hook) + " of " + c->TypeName() + " on \"" + c->Object().Name() +
+                   "\" failed: " + e.what());
+    }
+}
+
+// --- scenes ---------------------------------------------------------------------------------
+
+void Engine::RegisterScene(std::string name, int buildIndex, std::function<void()> build) {
+    for (auto& s : m_scenes)
+        if (s.name == name || s.buildIndex == buildIndex) {
+            s = {std::move(name), buildIndex, std::move(build)};
+            return;
+        }
+    m_scenes.push_back({std::move(name), buildIndex, std::move(build)});
+}
+
+const SceneInfo* Engine::FindScene(std::string_view name) const {
+    for (auto& s : m_scenes)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const SceneInfo* Engine::FindScene(int buildIndex) const {
+    for (auto& s : m_scenes)
+        if (s.buildIndex == buildIndex) return &s;
+    return nullptr;
+}
+
+bool Engine::LoadScene(std::string_view name) {
+    const SceneInfo* s = FindScene(name);
+    if (!s) {
+        Log::Error("Scene \"" + std::string(name) + "\" is not registered");
+        return false;
+    }
+    m_pendingLoad = s->buildIndex;
+    return true;
+}
+
+bool Engine::LoadScene(int buildIndex) {
+    if (!FindScene(buildIndex)) {
+        Log::Error("No scene has build index " + std::to_string(buildIndex));
+        return false;
+    }
+    m_pendingLoad = buildIndex;
+    return true;
+}
+
+bool Engine::LoadSceneNow(std::string_view name) {
+    const SceneInfo* s = FindScene(name);
+    if (!s) {
+        Log::Error("Scene \"" + std::string(name) + "\" is not registered");
+        return false;
+    }
+    SceneInfo copy = *s;
+    m_pendingLoad = -1;
+    UnloadScene();
+    BuildScene(copy);
+    return true;
+}
+
+void Engine::UnloadScene() {
+    std::vector<SceneObject*> roots;
+    for (auto& o : m_objects)
+        if (!o->m_parent && !o->m_persistent) roots.push_back(o.get());
+    for (SceneObject* r : roots) RemoveNow(r);
+    if (m_physics) m_physics->SceneUnloading();
+    CompactLists();
+}
+
+void Engine::BuildScene(const SceneInfo& scene) {
+    m_activeScene = scene.name;
+    m_activeIndex = scene.buildIndex;
+    ++m_buildDepth;
+    try {
+        if (scene.build) scene.build();
+    } catch (const std::exception& e) {
+        Log::Error("Building scene \"" + scene.name + "\" failed: " + e.what());
+    }
+    --m_buildDepth;
+    if (m_buildDepth == 0) {
+        std::vector<SceneObject*> built;
+        built.swap(m_building);
+        // Roots first, each tree in creation order: every OnCreated of the scene runs before any
+        // of its OnStarted.
+        for (SceneObject* o : built)
+            if (o->IsAlive() && !o->m_parent) AwakenTree(*o);
+        for (SceneObject* o : built)
+            if (o->IsAlive() && o->m_parent) AwakenTree(*o);
+    }
+}
+
+// --- objects --------------------------------------------------------------------------------
+
+SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
+    auto obj = std::make_unique<SceneObject>(std::move(name));
+    SceneObject* raw = obj.get();
+    raw->m_sequence = ++m_sequence;
+    m_objects.push_back(std::move(obj));
+    if (parent) {
+        raw->m_parent = parent;
+        parent->m_children.push_back(raw);
+        raw->m_persistent = parent->m_persistent;
+    }
+    if (m_buildDepth > 0) m_building.push_back(raw);
+    return raw;
+}
+
+SceneObject* Engine::Instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation,
+                                 SceneObject* parent) {
+    ++m_buildDepth;
+    SceneObject* root = CreateObject(tmpl.Name().empty() ? "Object" : tmpl.Name(), parent);
+    try {
+        tmpl.Build(*root);
+    } catch (const std::exception& e) {
+        Log::Error("Building template \"" + tmpl.Name() + "\" failed: " + e.what());
+    }
+    root->SetPosition(position);
+    root->SetRotation(rotation);
+    --m_buildDepth;
+    if (m_buildDepth == 0) {
+        std::vector<SceneObject*> built;
+        built.swap(m_building);
+        AwakenTree(*root);
+    }
+    return root;
+}
+
+SceneObject* Engine::Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                                 SceneObject* parent) {
+    ++m_buildDepth;
+    std::function<SceneObject*(const SceneObject&, SceneObject*)> copy =
+        [&](const SceneObject& src, SceneObject* into) {
+            SceneObject* o = CreateObject(src.Name(), into);
+            o->m_tag = src.m_tag;
+            o->m_layer = src.m_layer;
+            o->m_activeSelf = src.m_activeSelf;
+            o->m_localPosition = src.m_localPosition;
+            o->m_localRotation = src.m_localRotation;
+            o->m_localScale = src.m_localScale;
+            for (auto& c : src.m_components) {
+                if (c->m_removed) continue;
+                o->Attach(c->Clone());
+            }
+            for (SceneObject* child : src.m_children) copy(*child, o);
+            return o;
+        };
+    SceneObject* root = copy(original, parent);
+    root->SetPosition(position);
+    root->SetRotation(rotation);
+    --m_buildDepth;
+    if (m_buildDepth == 0) {
+        m_building.clear();
+        AwakenTree(*root);
+    }
+    return root;
+}
+
+void Engine::Destroy(SceneObject* obj, double delay) {
+    if (!obj || !obj->IsAlive()) return;
+    m_destroys.push_back({obj, Time::Now() + std::max(0.0, delay)});
+    if (delay <= 0) obj->m_removalPending = true;
+}
+
+void Engine::Destroy(SceneComponent* component) {
+    if (!component || component->m_removed) return;
+    m_componentDestroys.emplace_back(component);
+}
+
+void Engine::KeepAcrossScenes(SceneObject* obj) {
+    if (!obj) return;
+    if (obj->m_parent) obj->SetParent(nullptr, true);
+    std::function<void(SceneObject*)> mark = [&](SceneObject* o) {
+        o->m_persistent = true;
+        for (SceneObject* c : o->m_children) mark(c);
+    };
+    mark(obj);
+}
+
+SceneObject* Engine::Find(std::string_view name) const {
+    for (auto& o : m_objects)
+        if (!o->m_removalPending && o->m_name == name && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+SceneObject* Engine::FindIncludingInactive(std::string_view name) const {
+    for (auto& o : m_objects)
+        if (!o->m_removalPending && o->m_name == name) return o.get();
+    return nullptr;
+}
+
+SceneObject* Engine::FindWithTag(std::string_view tag) const {
+    for (auto& o : m_objects)
+        if (!o->m_removalPending && o->m_tag == tag && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : m_objects)
+        if (!o->m_removalPending && o->m_tag == tag && o->ActiveInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+std::vector<SceneObject*> Engine::AllObjects() const {
+    std::vector<SceneObject*> out;
+    out.reserve(m_objects.size());
+    for (auto& o : m_objects) out.push_back(o.get());
+    return out;
+}
+
+// --- component life -------------------------------------------------------------------------
+
+void Engine::ComponentAttached(SceneComponent* c) {
+    c->m_sequence = ++m_sequence;
+    m_components.push_back(c);
+    m_listsDirty = true;
+    if (m_buildDepth == 0 && c->Object().ActiveInHierarchy()) {
+        Awaken(c);
+        NotifyActive(c, true);
+    }
+}
+
+void Engine::Awaken(SceneComponent* c) {
+    if (c->m_created || c->m_removed) return;
+    c->m_created = true;
+    Guard(c, "OnCreated", [&] { c->OnCreated(); });
+}
+
+void Engine::NotifyActive(SceneComponent* c, bool active) {
+    if (c->m_removed) return;
+    if (active) {
+        if (c->m_activeNotified || !c->m_created || !c->m_enabled || !c->Object().ActiveInHierarchy()) return;
+        c->m_activeNotified = true;
+        Guard(c, "OnActivated", [&] { c->OnActivated(); });
+    } else {
+        if (!c->m_activeNotified) return;
+        c->m_activeNotified = false;
+        Guard(c, "OnDeactivated", [&] { c->OnDeactivated(); });
+    }
+}
+
+void Engine::AwakenTree(SceneObject& obj) {
+    if (!obj.IsAlive() || !obj.ActiveInHierarchy()) return;
+    // Components added while this runs are created by ComponentAttached itself.
+    std::vector<SceneComponent*> comps;
+    for (auto& c : obj.m_components) comps.push_back(c.get());
+    for (SceneComponent* c : comps) {
+        Awaken(c);
+        NotifyActive(c, true);
+    }
+    std::vector<SceneObject*> children = obj.m_children;
+    for (SceneObject* child : children) AwakenTree(*child);
+}
+
+void Engine::ObjectActivationChanged(SceneObject& obj, bool nowActive) {
+    if (m_buildDepth > 0) return;  // the build's end creates what is active then
+    if (nowActive) {
+        AwakenTree(obj);
+        return;
+    }
+    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+        std::vector<SceneComponent*> comps;
+        for (auto& c : o.m_components) comps.push_back(c.get());
+        for (SceneComponent* c : comps) {
+            NotifyActive(c, false);
+            StopRoutines(c);
+        }
+        for (SceneObject* child : std::vector<SceneObject*>(o.m_children))
+            if (child->m_activeSelf) walk(*child);
+    };
+    walk(obj);
+}
+
+void Engine::ComponentEnabledChanged(SceneComponent* c) {
+    if (!c->m_created) return;
+    NotifyActive(c, c->m_enabled);
+}
+
+void Engine::RunStarts() {
+    if (m_listsDirty) {
+        std::stable_sort(m_components.begin(), m_components.end(), [](SceneComponent* a, SceneComponent* b) {
+            if (!a || !b) return a != nullptr && b == nullptr;
+            if (a->executionOrder != b->executionOrder) return a->executionOrder < b->executionOrder;
+            return a->m_sequence < b->m_sequence;
+        });
+        m_listsDirty = false;
+    }
+    ForEachComponent([&](SceneComponent* c) {
+        if (c->m_started || !c->m_created || !c->m_enabled || !c->Object().ActiveInHierarchy()) return;
+        c->m_started = true;
+        Guard(c, "OnStarted", [&] { c->OnStarted(); });
+    });
+}
+
+// --- the frame ------------------------------------------------------------------------------
+
+void Engine::Post(std::function<void()> fn) { m_posted.push_back(std::move(fn)); }
+
+void Engine::Frame(float realDt) {
+    float dt = std::clamp(realDt, 0.f, Time::kMaxFrameDelta);
+    Time::s_unscaledDelta = dt;
+    Time::s_delta = dt * Time::s_timeScale;
+    Time::s_time += Time::s_delta;
+    Time::s_unscaledTime += dt;
+    ++Time::s_frameCount;
+    // Catch execution-order changes made since the last frame.
+    if (!std::is_sorted(m_components.begin(), m_components.end(), [](SceneComponent* a, SceneComponent* b) {
+            if (!a || !b) return false;
+            if (a->executionOrder != b->executionOrder) return a->executionOrder < b->executionOrder;
+            return a->m_sequence < b->m_sequence;
+        }))
+        m_listsDirty = true;
+
+    // 1. platform events
+    Input::Latch();
+    HttpClient::DeliverCompletions();
+    std::vector<std::function<void()>> posted;
+    posted.swap(m_posted);
+    for (auto& fn : posted) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("A platform callback failed: ") + e.what());
+        }
+    }
+    ForEachComponent([&](SceneComponent* c) {
+        if (c->m_created && c->m_enabled && c->Object().ActiveInHierarchy())
+            Guard(c, "OnPlatformEvents", [&] { c->OnPlatformEvents(); });
+    });
+
+    // 2. starts
+    RunStarts();
+
+    // 3. fixed steps
+    m_accumulator += Time::s_delta;
+    while (m_accumulator + kTimeEpsilon >= Time::s_fixedDelta) {
+        float step = Time::s_fixedDelta;
+        Time::s_inFixedStep = true;
+        ForEachComponent([&](SceneComponent* c) {
+            if (c->m_started && c->m_enabled && c->Object().ActiveInHierarchy())
+                Guard(c, "OnFixedStep", [&] { c->OnFixedStep(); });
+        });
+        if (m_physics) {
+            m_physics->Step(step);
+            m_physics->DeliverContacts();
+        }
+        Time::s_inFixedStep = false;
+        m_accumulator -= step;
+    }
+    if (m_accumulator < 0) m_accumulator = 0;
+
+    // 4. late starts, then frames
+    RunStarts();
+    ForEachComponent([&](SceneComponent* c) {
+        if (c->m_started && c->m_enabled && c->Object().ActiveInHierarchy())
+            Guard(c, "OnFrame", [&] { c->OnFrame(); });
+    });
+
+    // 5. scheduled calls and routine waits
+    RunScheduled();
+
+    // 6. animation and effects
+    ForEachComponent([&](SceneComponent* c) {
+        if (c->m_created && c->m_enabled && c->Object().ActiveInHierarchy())
+            Guard(c, "Advance", [&] { c->OnEngineAdvance(Time::s_delta, dt); });
+    });
+
+    // 7. end of frame
+    ProcessRemovals();
+    if (m_pendingLoad >= 0) {
+        const SceneInfo* s = FindScene(m_pendingLoad);
+        m_pendingLoad = -1;
+        if (s) {
+            SceneInfo copy = *s;
+            UnloadScene();
+            BuildScene(copy);
+        }
+    }
+    CompactLists();
+}
+
+void Engine::SendAppPause(bool paused) {
+    ForEachComponent([&](SceneComponent* c) {
+        if (c->m_created) Guard(c, "OnAppPause", [&] { c->OnAppPause(paused); });
+    });
+}
+
+void Engine::CollectDrawList(DrawList& list) const {
+    list.Clear();
+    if (Camera* cam = Camera::Main()) {
+        Vec3 p = cam->Object().Position();
+        list.view.center = {p.x, p.y};
+        list.view.orthoSize = cam->orthographicSize;
+        list.view.rotationDeg = cam->Object().EulerAngles().z;
+        list.view.background = cam->backgroundColor;
+    }
+    for (SceneComponent* c : m_components) {
+        if (!c || c->m_removed || !c->m_created || !c->m_enabled || !c->Object().ActiveInHierarchy()) continue;
+        try {
+            c->OnDraw(list);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Drawing ") + c->TypeName() + " failed: " + e.what());
+        }
+    }
+}
+
+void Engine::InstallPhysics(std::unique_ptr<PhysicsSystem> physics) { m_physics = std::move(physics); }
+
+// --- scheduled calls and routines -----------------------------------------------------------
+
+void Engine::ScheduleCall(SceneComponent* c, std::string_view method, double delay, double every) {
+    if (!c->HasMethod(method)) {
+        Log::Error("Cannot schedule \"" + std::string(method) + "\": " + c->TypeName() +
+                   " lists no such method");
+        return;
+    }
+    auto call = std::make_unique<Call>();
+    call->owner = c;
+    call->method = std::string(method);
+    call->due = Time::Now() + std::max(0.0, delay);
+    call->every = every;
+    call->sequence = ++m_callSequence;
+    m_calls.push_back(std::move(call));
+}
+
+void Engine::CancelCalls(SceneComponent* c, std::string_view method) {
+    for (auto& call : m_calls)
+        if (!call->done && call->owner.Get() == c && call->method == method) call->done = true;
+}
+
+void Engine::CancelAllCalls(SceneComponent* c) {
+    for (auto& call : m_calls)
+        if (!call->done && call->owner.Get() == c) call->done = true;
+}
+
+bool Engine::HasCall(const SceneComponent* c, std::string_view method) const {
+    for (auto& call : m_calls)
+        if (!call->done && call->owner.Get() == c && call->method == method) return true;
+    return false;
+}
+
+void Engine::StartRoutine(SceneComponent* c, StepRoutine routine) {
+    StepRoutine::Handle h = routine.Release();
+    if (!h) return;
+    if (c->m_removed || !c->Object().ActiveInHierarchy()) {
+        // Like starting a routine on an inactive object: it never runs.
+        Log::Warning(std::string("A routine of ") + c->TypeName() + " was started on an inactive object");
+        h.destroy();
+        return;
+    }
+    auto r = std::make_unique<Routine>();
+    r->owner = c;
+    r->handle = h;
+    r->sequence = ++m_callSequence;
+    Routine& ref = *r;
+    m_routines.push_back(std::move(r));
+    ResumeRoutine(ref);
+}
+
+void Engine::ResumeRoutine(Routine& r) {
+    r.running = true;
+    r.handle.promise().wait = {};
+    r.handle.resume();
+    r.running = false;
+    auto& promise = r.handle.promise();
+    if (promise.error) {
+        std::string what = "unknown error";
+        try {
+            std::rethrow_exception(promise.error);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        SceneComponent* owner = r.owner.Get();
+        Log::Error(std::string("A routine of ") + (owner ? owner->TypeName() : "a removed component") +
+                   " ended with an error: " + what);
+        r.finished = true;
+    } else if (r.handle.done()) {
+        r.finished = true;
+    }
+    if (r.finished) {
+        r.handle.destroy();
+        r.handle = {};
+        return;
+    }
+    r.wait = promise.wait;
+    r.sequence = ++m_callSequence;
+    switch (r.wait.kind) {
+        case RoutineWait::Kind::Seconds: r.due = Time::Now() + std::max(0.0, r.wait.seconds); break;
+        case RoutineWait::Kind::Request: r.due = Time::Now(); break;
+        default:
+            r.wait.kind = RoutineWait::Kind::NextFrame;
+            r.frame = Time::FrameCount();
+            r.due = Time::Now();
+            break;
+    }
+}
+
+void Engine::StopRoutines(SceneComponent* c) {
+    for (auto& r : m_routines) {
+        if (r->finished || r->owner.Get() != c) continue;
+        r->finished = true;
+        // A routine that stops itself (say, by deactivating its object) is destroyed once it has
+        // suspended, never while it runs.
+        if (!r->running && r->handle) {
+            r->handle.destroy();
+            r->handle = {};
+        }
+    }
+}
+
+size_t Engine::RoutineCount(const SceneComponent* c) const {
+    size_t n = 0;
+    for (auto& r : m_routines)
+        if (!r->finished && r->owner.Get() == c) ++n;
+    return n;
+}
+
+void Engine::RunScheduled() {
+    struct Due {
+        double when;
+        uint64_t sequence;
+        Call* call;
+        Routine* routine;
+    };
+    const double now = Time::Now();
+    const uint64_t horizon = m_callSequence;
+    std::vector<Due> due;
+    for (auto& call : m_calls)
+        if (!call->done && call->sequence <= horizon && call->due <= now + kTimeEpsilon)
+            due.push_back({call->due, call->sequence, call.get(), nullptr});
+    for (auto& r : m_routines) {
+        if (r->finished || r->sequence > horizon) continue;
+        bool ready = false;
+        switch (r->wait.kind) {
+            case RoutineWait::Kind::Seconds: ready = r->due <= now + kTimeEpsilon; break;
+            case RoutineWait::Kind::NextFrame: ready = r->frame < Time::FrameCount(); break;
+            case RoutineWait::Kind::Request: ready = !r->wait.request || r->wait.request->IsDone(); break;
+            default: ready = true;
+        }
+        if (ready) due.push_back({r->due, r->sequence, nullptr, r.get()});
+    }
+    std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+        return a.when != b.when ? a.when < b.when : a.sequence < b.sequence;
+    });
+    for (Due& d : due) {
+        if (d.call) {
+            Call& call = *d.call;
+            SceneComponent* owner = call.owner.Get();
+            if (call.done || !owner || owner->m_removed) {
+                call.done = true;
+                continue;
+            }
+            if (call.every < 0) call.done = true;
+            else call.due += std::max(call.every, 1e-6);
+            std::string method = call.method;
+            Guard(owner, method.c_str(), [&] { owner->InvokeMethod(method); });
+        } else {
+            Routine& r = *d.routine;
+            if (r.finished || !r.handle) continue;
+            SceneComponent* owner = r.owner.Get();
+            if (!owner || owner->m_removed) {
+                r.finished = true;
+                continue;
+            }
+            ResumeRoutine(r);
+        }
+    }
+}
+
+// --- removal --------------------------------------------------------------------------------
+
+void Engine::ProcessRemovals() {
+    // Hooks of removed components may remove more; a few rounds settle it.
+    for (int round = 0; round < 8; ++round) {
+        bool any = false;
+        std::vector<Ref<SceneComponent>> comps;
+        comps.swap(m_componentDestroys);
+        for (auto& c : comps)
+            if (SceneComponent* raw = c.Get()) {
+                RemoveComponentNow(raw);
+                any = true;
+            }
+        const double now = Time::Now();
+        std::vector<PendingDestroy> keep, ready;
+        for (auto& d : m_destroys) {
+            if (!d.obj) continue;
+            (d.due <= now + kTimeEpsilon ? ready : keep).push_back(d);
+        }
+        m_destroys = std::move(keep);
+        for (auto& d : ready)
+            if (SceneObject* o = d.obj.Get()) {
+                RemoveNow(o);
+                any = true;
+            }
+        if (!any) break;
+    }
+}
+
+void Engine::RemoveComponentNow(SceneComponent* c) {
+    if (c->m_removed) return;
+    NotifyActive(c, false);
+    Guard(c, "OnRemoved", [&] { c->OnRemoved(); });
+    c->m_removed = true;
+    StopRoutines(c);
+    CancelAllCalls(c);
+    for (auto& slot : m_components)
+        if (slot == c) slot = nullptr;
+    auto& list = c->Object().m_components;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == c) {
+            list.erase(it);
+            break;
+        }
+}
+
+void Engine::RemoveNow(SceneObject* obj) {
+    if (!obj || !obj->IsAlive()) return;
+    std::vector<SceneObject*> tree;
+    std::function<void(SceneObject*)> collect = [&](SceneObject* o) {
+        tree.push_back(o);
+        for (SceneObject* c : o->m_children) collect(c);
+    };
+    collect(obj);
+    for (SceneObject* o : tree) o->m_removalPending = true;
+    for (SceneObject* o : tree)
+        for (auto& c : o->m_components) NotifyActive(c.get(), false);
+    for (SceneObject* o : tree) {
+        for (auto& c : o->m_components) {
+            if (c->m_removed) continue;
+            SceneComponent* raw = c.get();
+            if (raw->m_created) Guard(raw, "OnRemoved", [&] { raw->OnRemoved(); });
+            raw->m_removed = true;
+            StopRoutines(raw);
+            CancelAllCalls(raw);
+        }
+        if (m_physics) m_physics->ObjectRemoved(*o);
+    }
+    if (obj->m_parent) {
+        auto& siblings = obj->m_parent->m_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), obj), siblings.end());
+        obj->m_parent = nullptr;
+    }
+    for (SceneObject* o : tree) {
+        o->MarkDead();
+        for (auto& c : o->m_components) c->MarkDead();
+    }
+    for (auto& slot : m_components)
+        if (slot && slot->m_removed) slot = nullptr;
+    m_listsDirty = true;
+}
+
+void Engine::CompactLists() {
+    std::erase(m_components, nullptr);
+    std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); });
+    std::erase_if(m_calls, [](const std::unique_ptr<Call>& c) { return c->done; });
+    std::erase_if(m_routines, [](const std::unique_ptr<Routine>& r) {
+        if (r->finished && r->handle && !r->running) {
+            r->handle.destroy();
+            r->handle = {};
+        }
+        return r->finished && !r->handle;
+    });
+    std::erase_if(m_destroys, [](const PendingDestroy& d) { return !d.obj; });
+}
+
+// --- scene dump -----------------------------------------------------------------------------
+
+std::string Engine::DumpScene() const {
+    using nlohmann::json;
+    std::function<json(const SceneObject&)> dump = [&](const SceneObject& o) {
+        Vec3 p = o.Position();
+        Vec3 s = o.LossyScale();
+        json comps = json::array();
+        for (auto& c : o.Components())
+            if (!c->IsRemoved()) comps.push_back(c->TypeName());
+        json children = json::array();
+        for (SceneObject* c : o.Children()) children.push_back(dump(*c));
+        return json{{"name", o.Name()},
+                    {"tag", o.Tag()},
+                    {"active", o.ActiveSelf()},
+                    {"activeInHierarchy", o.ActiveInHierarchy()},
+                    {"position", {p.x, p.y, p.z}},
+                    {"rotationZ", o.EulerAngles().z},
+                    {"scale", {s.x, s.y, s.z}},
+                    {"components", comps},
+                    {"children", children}};
+    };
+    json roots = json::array();
+    for (auto& o : m_objects)
+        if (!o->Parent() && o->IsAlive()) roots.push_back(dump(*o));
+    json doc{{"scene", m_activeScene}, {"buildIndex", m_activeIndex}, {"frame", Time::FrameCount()},
+             {"time", Time::Now()}, {"objects", roots}};
+    return doc.dump(2);
+}
+
+}  // namespace ah
