@@ -13,7 +13,8 @@
 namespace ah {
 namespace {
 Engine* g_engine = nullptr;
-constexpr double kTimeEpsilon = 1e-9;
+// Frame times are floats: sums of them miss exact due times by a few ulps.
+constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
 
 struct Engine::Call {
@@ -239,7 +240,6 @@ SceneObject* Engine::Instantiate(const SceneObject& original, Vec3 position, Qua
 void Engine::Destroy(SceneObject* obj, double delay) {
     if (!obj || !obj->IsAlive()) return;
     m_destroys.push_back({obj, Time::Now() + std::max(0.0, delay)});
-    if (delay <= 0) obj->m_removalPending = true;
 }
 
 void Engine::Destroy(SceneComponent* component) {
