@@ -704,12 +704,17 @@ void Engine::RemoveNow(SceneObject* obj) {
     };
     collect(obj);
     for (SceneObject* o : tree) o->m_removalPending = true;
+    // Hooks may add components to these objects: walk snapshots, never the vectors themselves.
+    auto componentsOf = [](SceneObject* o) {
+        std::vector<SceneComponent*> out;
+        for (auto& c : o->m_components) out.push_back(c.get());
+        return out;
+    };
     for (SceneObject* o : tree)
-        for (auto& c : o->m_components) NotifyActive(c.get(), false);
+        for (SceneComponent* c : componentsOf(o)) NotifyActive(c, false);
     for (SceneObject* o : tree) {
-        for (auto& c : o->m_components) {
-            if (c->m_removed) continue;
-            SceneComponent* raw = c.get();
+        for (SceneComponent* raw : componentsOf(o)) {
+            if (raw->m_removed) continue;
             if (raw->m_created) Guard(raw, "OnRemoved", [&] { raw->OnRemoved(); });
             raw->m_removed = true;
             StopRoutines(raw);
@@ -722,6 +727,14 @@ void Engine::RemoveNow(SceneObject* obj) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), obj), siblings.end());
         obj->m_parent = nullptr;
     }
+    // Anything attached during those hooks goes with the object, unhooked.
+    for (SceneObject* o : tree)
+        for (auto& c : o->m_components)
+            if (!c->m_removed) {
+                c->m_removed = true;
+                StopRoutines(c.get());
+                CancelAllCalls(c.get());
+            }
     for (SceneObject* o : tree) {
         o->MarkDead();
         for (auto& c : o->m_components) c->MarkDead();
