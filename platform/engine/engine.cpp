@@ -133,6 +133,11 @@ bool Engine::LoadSceneNow(std::string_view name) {
         Log::Error("Scene \"" + std::string(name) + "\" is not registered");
         return false;
     }
+    if (m_inFrame) {
+        // Hooks are walking the component lists: the load waits for the end of the frame.
+        m_pendingLoad = s->buildIndex;
+        return true;
+    }
     SceneInfo copy = *s;
     m_pendingLoad = -1;
     UnloadScene();
@@ -378,6 +383,7 @@ void Engine::RunStarts() {
 void Engine::Post(std::function<void()> fn) { m_posted.push_back(std::move(fn)); }
 
 void Engine::Frame(float realDt) {
+    m_inFrame = true;
     float dt = std::clamp(realDt, 0.f, Time::kMaxFrameDelta);
     Time::s_unscaledDelta = dt;
     Time::s_delta = dt * Time::s_timeScale;
@@ -448,6 +454,7 @@ void Engine::Frame(float realDt) {
 
     // 7. end of frame
     ProcessRemovals();
+    m_inFrame = false;
     if (m_pendingLoad >= 0) {
         const SceneInfo* s = FindScene(m_pendingLoad);
         m_pendingLoad = -1;

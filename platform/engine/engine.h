@@ -70,7 +70,8 @@ public:
     /// Requests a load at the end of this frame. False (and a logged error) for unknown scenes.
     bool LoadScene(std::string_view name);
     bool LoadScene(int buildIndex);
-    /// Unloads the current scene and builds `name` now (start-up, tests).
+    /// Unloads the current scene and builds `name` now (start-up, tests); called from a hook it
+    /// waits for the end of the frame like LoadScene.
     bool LoadSceneNow(std::string_view name);
     const std::string& ActiveSceneName() const { return m_activeScene; }
     int ActiveSceneIndex() const { return m_activeIndex; }
@@ -182,6 +183,7 @@ private:
     uint64_t m_sequence = 0;
     bool m_listsDirty = false;
     double m_accumulator = 0;
+    bool m_inFrame = false;
 
     std::vector<std::unique_ptr<Call>> m_calls;
     std::vector<std::unique_ptr<Routine>> m_routines;
