@@ -1,6 +1,7 @@
 #include "platform/engine/log.h"
 
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -8,9 +9,13 @@
 namespace ah {
 namespace {
 
+// The capture keeps the latest lines only: a long-running process (the built-in game server
+// logs every request) must not grow without bound.
+constexpr size_t kCaptureLimit = 50000;
+
 struct LogState {
     std::mutex mutex;
-    std::vector<LogLine> capture;
+    std::deque<LogLine> capture;
     std::ofstream file;
     bool echo = true;
 };
@@ -34,6 +39,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.capture.push_back({level, std::string(text)});
+    if (s.capture.size() > kCaptureLimit) s.capture.pop_front();
     if (s.echo) std::cerr << Prefix(level) << text << '\n';
     if (s.file.is_open()) s.file << Prefix(level) << text << '\n' << std::flush;
 }
@@ -54,7 +60,7 @@ void Log::SetEcho(bool echo) {
 std::vector<LogLine> Log::Captured() {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    return s.capture;
+    return {s.capture.begin(), s.capture.end()};
 }
 
 void Log::ClearCapture() {

@@ -28,7 +28,7 @@ public:
     /// Lines are echoed to standard error unless silenced (tests keep their output short).
     static void SetEcho(bool echo);
 
-    /// The in-memory capture: every line since the last ClearCapture.
+    /// The in-memory capture: the lines since the last ClearCapture (the latest 50,000).
     static std::vector<LogLine> Captured();
     static void ClearCapture();
     /// True when some captured line contains `needle` (at `level`, or at any level when omitted).

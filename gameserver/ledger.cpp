@@ -1,0 +1,306 @@
+#include "gameserver/ledger.h"
+
+#include <sqlite3.h>
+
+#include <map>
+
+namespace ah::gameserver {
+namespace {
+
+// Times are stored as microseconds since 0001-01-01 (DateTime::Micros), local time.
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS devices(
+    id TEXT PRIMARY KEY,
+    name TEXT NOT NULL DEFAULT '',
+    balance INTEGER NOT NULL,
+    wheel_end INTEGER NOT NULL,
+    blocked INTEGER NOT NULL DEFAULT 0,
+    created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS ledger(
+    id INTEGER PRIMARY KEY,
+    device TEXT NOT NULL REFERENCES devices(id),
+    kind TEXT NOT NULL CHECK(kind IN ('credit', 'debit')),
+    game TEXT NOT NULL,
+    amount INTEGER NOT NULL,
+    balance_after INTEGER NOT NULL,
+    at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS ledger_by_device ON ledger(device, id);
+CREATE TABLE IF NOT EXISTS redemptions(
+    id INTEGER PRIMARY KEY,
+    device TEXT NOT NULL REFERENCES devices(id),
+    package INTEGER NOT NULL,
+    coins INTEGER NOT NULL,
+    number TEXT NOT NULL,
+    at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS redemptions_by_device ON redemptions(device, at);
+CREATE TABLE IF NOT EXISTS uploads(
+    device TEXT NOT NULL REFERENCES devices(id),
+    game TEXT NOT NULL,
+    amount INTEGER NOT NULL,
+    at INTEGER NOT NULL,
+    answer TEXT NOT NULL,
+    PRIMARY KEY(device, game));
+)sql";
+
+}  // namespace
+
+// One SQLite connection and its prepared statements, keyed by the SQL text's address (every
+// statement is a string literal of this file).
+struct Ledger::Connection {
+    sqlite3* db = nullptr;
+    std::map<const char*, std::unique_ptr<Statement>> statements;
+
+    ~Connection() {
+        statements.clear();
+        sqlite3_close(db);
+    }
+    void Exec(const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+            std::string text = message ? message : sqlite3_errmsg(db);
+            sqlite3_free(message);
+            throw LedgerError("storage error: " + text);
+        }
+    }
+};
+
+Ledger::Transaction::Transaction(Ledger& ledger, bool write) : m_ledger(ledger) {
+    if (write) {
+        m_lock = std::unique_lock(ledger.m_mutex);
+        if (!ledger.m_writer) throw LedgerError("the ledger is not open");
+        m_conn = ledger.m_writer.get();
+    } else {
+        m_reader = ledger.BorrowReader();
+        m_conn = m_reader.get();
+    }
+    m_conn->Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+    m_open = true;
+}
+
+Ledger::Transaction::~Transaction() {
+    if (m_open) sqlite3_exec(m_conn->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (m_reader) m_ledger.ReturnReader(std::move(m_reader));
+}
+
+void Ledger::Transaction::Commit() {
+    if (!m_open) throw LedgerError("the transaction is already closed");
+    m_conn->Exec("COMMIT");
+    m_open = false;
+}
+
+Ledger::Ledger() = default;
+
+Ledger::~Ledger() {
+    Close();
+}
+
+std::unique_ptr<Ledger::Connection> Ledger::Connect(bool readOnly, std::string& error) {
+    auto conn = std::make_unique<Connection>();
+    const int flags = readOnly ? SQLITE_OPEN_READONLY
+                               : SQLITE_OPEN_READWRITE | (m_createFlag ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(m_path.c_str(), &conn->db, flags | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        error = "cannot open the database " + m_path + ": " +
+                (conn->db ? sqlite3_errmsg(conn->db) : "out of memory");
+        return nullptr;
+    }
+    // Another process (the operator's commands) may hold the lock for a moment.
+    sqlite3_busy_timeout(conn->db, 5000);
+    return conn;
+}
+
+bool Ledger::Open(const std::string& path, bool create, std::string& error) {
+    Close();
+    std::lock_guard lock(m_mutex);
+    m_path = path;
+    m_createFlag = create;
+    auto writer = Connect(false, error);
+    if (!writer) return false;
+    try {
+        writer->Exec("PRAGMA journal_mode=WAL");
+        writer->Exec("PRAGMA synchronous=FULL");
+        writer->Exec("PRAGMA foreign_keys=ON");
+        writer->Exec(kSchema);
+        Statement check(writer->db, "PRAGMA quick_check");
+        if (!check.Step() || check.Text(0) != "ok") throw LedgerError("the database is damaged");
+    } catch (const LedgerError& e) {
+        error = path + ": " + e.what();
+        return false;
+    }
+    m_writer = std::move(writer);
+    return true;
+}
+
+void Ledger::Close() {
+    std::lock_guard lock(m_mutex);
+    std::lock_guard readers(m_readersMutex);
+    m_idleReaders.clear();
+    m_writer.reset();
+}
+
+std::unique_ptr<Ledger::Connection> Ledger::BorrowReader() {
+    {
+        std::lock_guard lock(m_readersMutex);
+        if (!m_writer) throw LedgerError("the ledger is not open");
+        if (!m_idleReaders.empty()) {
+            auto reader = std::move(m_idleReaders.back());
+            m_idleReaders.pop_back();
+            return reader;
+        }
+    }
+    std::string error;
+    auto reader = Connect(true, error);
+    if (!reader) throw LedgerError(error);
+    return reader;
+}
+
+void Ledger::ReturnReader(std::unique_ptr<Connection> reader) {
+    std::lock_guard lock(m_readersMutex);
+    // A reader borrowed before Close goes away with its transaction.
+    if (m_writer) m_idleReaders.push_back(std::move(reader));
+}
+
+Ledger::Transaction Ledger::Begin(bool write) {
+    return Transaction(*this, write);
+}
+
+Statement& Ledger::Prepare(Transaction& tx, const char* sql) {
+    auto& slot = tx.m_conn->statements[sql];
+    if (!slot) slot = std::make_unique<Statement>(tx.m_conn->db, sql);
+    return slot->Reset();
+}
+
+std::optional<Device> Ledger::FindDevice(Transaction& tx, std::string_view id) {
+    Statement& st = Prepare(
+        tx, "SELECT id, name, balance, wheel_end, blocked, created FROM devices WHERE id = ?1");
+    st.Bind(1, id);
+    std::optional<Device> device;
+    if (st.Step())
+        device = Device{st.Text(0),     st.Text(1),
+                        st.Int(2),      DateTime::FromMicros(st.Int(3)),
+                        st.Int(4) != 0, DateTime::FromMicros(st.Int(5))};
+    st.Reset();
+    return device;
+}
+
+Device Ledger::CreateDevice(Transaction& tx, std::string_view id, std::string_view name,
+                            int64_t balance, DateTime now) {
+    Prepare(tx,
+            "INSERT INTO devices(id, name, balance, wheel_end, blocked, created) "
+            "VALUES(?1, ?2, 0, ?3, 0, ?3)")
+        .Bind(1, id)
+        .Bind(2, name)
+        .Bind(3, now.Micros())
+        .Run();
+    if (balance != 0) Post(tx, id, "signup", balance, now);
+    return Device{std::string(id), std::string(name), balance, now, false, now};
+}
+
+void Ledger::SetName(Transaction& tx, std::string_view id, std::string_view name) {
+    Prepare(tx, "UPDATE devices SET name = ?2 WHERE id = ?1").Bind(1, id).Bind(2, name).Run();
+}
+
+void Ledger::SetBlocked(Transaction& tx, std::string_view id, bool blocked) {
+    Prepare(tx, "UPDATE devices SET blocked = ?2 WHERE id = ?1")
+        .Bind(1, id)
+        .Bind(2, int64_t{blocked ? 1 : 0})
+        .Run();
+}
+
+void Ledger::SetWheelEnd(Transaction& tx, std::string_view id, DateTime end) {
+    Prepare(tx, "UPDATE devices SET wheel_end = ?2 WHERE id = ?1")
+        .Bind(1, id)
+        .Bind(2, end.Micros())
+        .Run();
+}
+
+int64_t Ledger::Post(Transaction& tx, std::string_view id, std::string_view game, int64_t amount,
+                     DateTime now) {
+    Statement& update =
+        Prepare(tx, "UPDATE devices SET balance = balance + ?2 WHERE id = ?1 RETURNING balance");
+    update.Bind(1, id).Bind(2, amount);
+    if (!update.Step()) throw LedgerError("no such device");
+    const int64_t balance = update.Int(0);
+    update.Reset();
+    Prepare(tx,
+            "INSERT INTO ledger(device, kind, game, amount, balance_after, at) "
+            "VALUES(?1, ?2, ?3, ?4, ?5, ?6)")
+        .Bind(1, id)
+        .Bind(2, amount < 0 ? std::string_view("debit") : std::string_view("credit"))
+        .Bind(3, game)
+        .Bind(4, amount < 0 ? -amount : amount)
+        .Bind(5, balance)
+        .Bind(6, now.Micros())
+        .Run();
+    return balance;
+}
+
+std::vector<LedgerEntry> Ledger::Entries(Transaction& tx, std::string_view id) {
+    Statement& st =
+        Prepare(tx,
+                "SELECT id, kind, game, amount, balance_after, at FROM ledger WHERE device = ?1 "
+                "ORDER BY id");
+    st.Bind(1, id);
+    std::vector<LedgerEntry> entries;
+    while (st.Step())
+        entries.push_back({st.Int(0), st.Text(1), st.Text(2), st.Int(3), st.Int(4),
+                           DateTime::FromMicros(st.Int(5))});
+    return entries;
+}
+
+std::optional<DateTime> Ledger::LastRedemption(Transaction& tx, std::string_view id) {
+    Statement& st = Prepare(tx, "SELECT max(at) FROM redemptions WHERE device = ?1");
+    st.Bind(1, id);
+    std::optional<DateTime> at;
+    if (st.Step() && !st.Text(0).empty()) at = DateTime::FromMicros(st.Int(0));
+    st.Reset();
+    return at;
+}
+
+void Ledger::AddRedemption(Transaction& tx, std::string_view id, int package, int coins,
+                           std::string_view number, DateTime now) {
+    Prepare(tx,
+            "INSERT INTO redemptions(device, package, coins, number, at) "
+            "VALUES(?1, ?2, ?3, ?4, ?5)")
+        .Bind(1, id)
+        .Bind(2, int64_t{package})
+        .Bind(3, int64_t{coins})
+        .Bind(4, number)
+        .Bind(5, now.Micros())
+        .Run();
+}
+
+int64_t Ledger::RedemptionCount(Transaction& tx, std::string_view id) {
+    Statement& st = Prepare(tx, "SELECT count(*) FROM redemptions WHERE device = ?1");
+    st.Bind(1, id);
+    const int64_t count = st.Step() ? st.Int(0) : 0;
+    st.Reset();
+    return count;
+}
+
+std::optional<StoredUpload> Ledger::FindUpload(Transaction& tx, std::string_view id,
+                                               std::string_view game) {
+    Statement& st =
+        Prepare(tx, "SELECT amount, at, answer FROM uploads WHERE device = ?1 AND game = ?2");
+    st.Bind(1, id).Bind(2, game);
+    std::optional<StoredUpload> upload;
+    if (st.Step()) upload = StoredUpload{st.Int(0), DateTime::FromMicros(st.Int(1)), st.Text(2)};
+    st.Reset();
+    return upload;
+}
+
+void Ledger::SaveUpload(Transaction& tx, std::string_view id, std::string_view game, int64_t amount,
+                        DateTime now, std::string_view answer) {
+    Prepare(tx,
+            "INSERT INTO uploads(device, game, amount, at, answer) VALUES(?1, ?2, ?3, ?4, ?5) "
+            "ON CONFLICT(device, game) DO UPDATE SET amount = excluded.amount, at = excluded.at, "
+            "answer = excluded.answer")
+        .Bind(1, id)
+        .Bind(2, game)
+        .Bind(3, amount)
+        .Bind(4, now.Micros())
+        .Bind(5, answer)
+        .Run();
+}
+
+}  // namespace ah::gameserver

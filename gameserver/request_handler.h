@@ -1,0 +1,87 @@
+#pragma once
+// The game server's rules, free of HTTP: a request body in, a status and a body out. The HTTP
+// layer, the tests and the fuzzer all come through here.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "gameserver/config_document.h"
+#include "gameserver/ledger.h"
+#include "gameserver/records.h"
+#include "gameserver/server_options.h"
+#include "platform/time/date_time.h"
+
+namespace ah::gameserver {
+
+struct HandlerResult {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+};
+
+/// The path of the remote configuration document.
+inline constexpr std::string_view kConfigDocumentPath = "/v1/admin/public/Tandimo_Game";
+
+class RequestHandler {
+public:
+    /// A new device's balance.
+    static constexpr int64_t kInitialBalance = 10;
+
+    /// Opens the database in `options.dataDir` (created when missing) and the configuration
+    /// document. False with a reason in `error`; the reason never holds the protocol key.
+    bool Open(const ServerOptions& options, std::string& error);
+    bool IsOpen() const { return m_ledger.IsOpen(); }
+
+    /// Handles a POST to `path` ("login/" or "/login/", ...). Safe to call from many threads.
+    HandlerResult Handle(std::string_view path, std::string_view body);
+    /// Handles a GET: the configuration document; the protocol paths want POST.
+    HandlerResult HandleGet(std::string_view path);
+    /// True for the protocol's paths, with or without the leading "/".
+    static bool IsProtocolPath(std::string_view path);
+
+    /// Replaces the clock (tests); the default is the machine's local time.
+    void SetClock(std::function<DateTime()> clock);
+
+    /// The configuration in use; re-read when the operator's file changes (checked at most
+    /// once a second).
+    std::shared_ptr<const ConfigDocument> Config();
+    /// Re-reads the operator's file now if it changed. False when the changed file cannot be
+    /// used; the previous document then stays in use.
+    bool ReloadConfig();
+    Ledger& Books() { return m_ledger; }
+    const ServerOptions& Options() const { return m_options; }
+
+private:
+    std::string Login(const RequestData& data, const std::string& id, DateTime now,
+                      std::string& outcome);
+    std::string PlayGame(const RequestData& data, const std::string& id, DateTime now,
+                         std::string& outcome);
+    std::string GetBlock(const std::string& id, DateTime now, std::string& outcome);
+    std::string Redeem(const RequestData& data, const std::string& id, DateTime now,
+                       std::string& outcome);
+    std::string ReduceTime(const std::string& id, DateTime now, std::string& outcome);
+
+    Device Ensure(Ledger::Transaction& tx, const std::string& id, DateTime now);
+    int64_t CapFor(std::string_view game) const;
+    DateTime NextWheelEnd(DateTime now) const;
+    DateTime Now();
+    HandlerResult Refuse(std::string_view path, std::string_view reason);
+    bool ReloadLocked();
+
+    ServerOptions m_options;
+    Ledger m_ledger;
+    std::mutex m_clockMutex;
+    std::function<DateTime()> m_clock;
+    std::mutex m_configMutex;
+    std::shared_ptr<const ConfigDocument> m_config;
+    std::chrono::steady_clock::time_point m_configChecked;
+    std::filesystem::file_time_type m_configStamp;
+    uintmax_t m_configSize = 0;
+};
+
+}  // namespace ah::gameserver

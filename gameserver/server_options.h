@@ -1,0 +1,30 @@
+#pragma once
+// What the reference game server needs to run. A plain struct so that the library stays free of
+// the hub's settings code: the executables fill it from their own settings.
+#include <cstddef>
+#include <map>
+#include <string>
+
+namespace ah::gameserver {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 5000;                   ///< 0 binds any free port (see GameServer::Port)
+    std::string dataDir;               ///< holds the database; created when missing
+    std::string configDocumentPath;    ///< remote configuration file; empty = built-in defaults
+    std::string protocolKey;           ///< 16 uppercase hexadecimal characters; never logged
+    double wheelPeriodHours = 24;      ///< wait between two paid wheel prizes
+    double redeemPeriodHours = 24;     ///< at most one redemption per device in this time
+    double timeReductionMinutes = 30;  ///< how much "time/" moves the wheel's end earlier
+    int defaultGameCap = 500;          ///< most coins one plain run may report
+    /// Per-game caps keyed by the name of a plain run upload ("DD_AvoidBox").
+    std::map<std::string, int> gameCaps;
+    double resendWindowSeconds = 5;   ///< an equal upload this soon after is a resend
+    size_t maxBodyBytes = 16 * 1024;  ///< larger requests are refused unread
+    int threads = 8;                  ///< HTTP worker threads
+};
+
+/// The database file inside ServerOptions::dataDir.
+inline constexpr const char* kDatabaseFileName = "gameserver.db";
+
+}  // namespace ah::gameserver
