@@ -1,0 +1,272 @@
+#include "app/hub_app.h"
+
+#include "gameserver/game_server.h"
+
+#include <SDL.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/device/app_services.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/time.h"
+#include "platform/net/http_client.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window_events.h"
+#include "platform/store/preference_store.h"
+#include "scenes/scenes.h"
+#include "server/BackEndSide.h"
+
+namespace ah {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game-server address a fresh install points at; only then is the built-in server used.
+constexpr const char* kDefaultServerUrl = "http://127.0.0.1:5000/";
+constexpr int kDefaultServerPort = 5000;
+
+// True when something accepts a TCP connection on 127.0.0.1:port within a short wait.
+bool LoopbackAnswers(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    if (!ok && errno == EINPROGRESS) {
+        pollfd p{fd, POLLOUT, 0};
+        int err = 0;
+        socklen_t len = sizeof err;
+        ok = poll(&p, 1, 300) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
+    }
+    close(fd);
+    return ok;
+}
+
+}  // namespace
+
+HubApp::HubApp(AppOptions options) : m_options(std::move(options)) {}
+
+HubApp::~HubApp() {
+    m_engine.reset();
+    m_renderer.reset();
+    HttpClient::Shutdown();
+    if (m_server) m_server->Stop();
+    PreferenceStore::Close();
+    Log::OpenFile("");
+}
+
+bool HubApp::Setup(std::string& error) {
+    std::string configPath = m_options.configPath.empty() ? DefaultConfigPath() : m_options.configPath;
+    if (!LoadSettings(configPath, m_settings, error)) return false;
+    if (!ResolveProtocolKey(m_settings, configPath, error)) return false;
+    if (!m_options.serverUrl.empty()) m_settings.gameServerUrl = m_options.serverUrl;
+
+    m_dataDir = m_options.dataDir.empty() ? DefaultDataDir() : m_options.dataDir;
+    std::error_code ec;
+    fs::create_directories(m_dataDir, ec);
+    if (ec) {
+        error = "cannot create the data folder \"" + m_dataDir + "\": " + ec.message();
+        return false;
+    }
+    Log::OpenFile((fs::path(m_dataDir) / "arcadehub.log").string());
+    PreferenceStore::Open(m_dataDir);
+
+    if (!m_options.inputScript.empty()) {
+        auto script = LoadInputScript(m_options.inputScript, error);
+        if (!script) return false;
+        m_script = std::move(*script);
+    }
+
+    int w = m_options.screenWidth, h = m_options.screenHeight;
+    if (w == 0) {
+        w = m_options.headless ? Screen::kDefaultWidth : 540;
+        h = m_options.headless ? Screen::kDefaultHeight : 960;
+    }
+    Screen::SetSize(w, h);
+    AppServices::SetScreenSize(w, h);
+    AppServices::SetVersion(m_settings.version);
+    AppServices::SetIdentifier(m_settings.appIdentifier);
+    AppServices::SetLaunchBrowser(!m_options.headless);
+
+    Random::Seed(m_options.seed ? *m_options.seed
+                                : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (!m_options.headless) SetAudioBackend(CreateAudioBackend(true));
+
+    if (m_options.embedServer && m_settings.gameServerUrl == kDefaultServerUrl) StartEmbeddedServer();
+    BackEndSide::Api = m_settings.gameServerUrl;
+    BackEndSide::ProtocolKey = m_settings.protocolKey;
+
+    m_engine = std::make_unique<Engine>();
+    RegisterScenes(*m_engine);
+    if (!m_options.scene.empty() && !m_engine->FindScene(m_options.scene)) {
+        std::string names;
+        for (auto& s : m_engine->Scenes()) names += (names.empty() ? "" : ", ") + s.name;
+        error = "unknown scene \"" + m_options.scene + "\" (scenes: " + names + ")";
+        return false;
+    }
+    return true;
+}
+
+void HubApp::StartEmbeddedServer() {
+    // A new player plays at once: with nothing answering on the default address, the hub serves
+    // its own wallet, kept in the data folder.
+    if (LoopbackAnswers(kDefaultServerPort)) return;
+    gameserver::ServerOptions server;
+    server.host = "127.0.0.1";
+    server.port = kDefaultServerPort;
+    server.dataDir = (fs::path(m_dataDir) / "gameserver").string();
+    server.configDocumentPath = m_settings.serverConfigDocument;
+    server.protocolKey = m_settings.protocolKey;
+    server.threads = 2;
+    m_server = std::make_unique<gameserver::GameServer>();
+    std::string error;
+    if (m_server->Start(server, error)) {
+        Log::Info("Started the built-in game server on 127.0.0.1:5000");
+    } else {
+        Log::Warning("The built-in game server could not start: " + error);
+        m_server.reset();
+    }
+}
+
+void HubApp::StartScenes(const std::string& scene) {
+    m_engine->LoadSceneNow("Hub");
+    StepFrame(kHeadlessFrame);
+    if (!scene.empty() && scene != "Hub") m_engine->LoadScene(scene);
+}
+
+void HubApp::StepFrame(float dt) { m_engine->Frame(dt); }
+
+bool HubApp::Screenshot(const std::string& path) {
+    if (!m_renderer || m_options.headless) {
+        // Headless frames are only painted when someone looks.
+        if (!m_renderer) m_renderer = CreateRenderer(RendererKind::Software, Screen::Width(), Screen::Height());
+        DrawList list;
+        m_engine->CollectDrawList(list);
+        m_renderer->Draw(list);
+    }
+    bool ok = m_renderer->SavePng(path);
+    if (ok) Log::Info("Screenshot written to " + path);
+    return ok;
+}
+
+bool HubApp::DumpScene(const std::string& path) const {
+    std::ofstream out(path);
+    if (!out) {
+        Log::Error("Cannot write the scene dump \"" + path + "\"");
+        return false;
+    }
+    out << m_engine->DumpScene() << '\n';
+    return static_cast<bool>(out);
+}
+
+bool HubApp::RunScriptCommand(const ScriptCommand& c) {
+    switch (c.kind) {
+        case ScriptCommand::Kind::Tap:
+            Input::QueuePress(c.position);
+            Input::QueueRelease();
+            break;
+        case ScriptCommand::Kind::Press: Input::QueuePress(c.position); break;
+        case ScriptCommand::Kind::Move: Input::QueueMove(c.position); break;
+        case ScriptCommand::Kind::Release: Input::QueueRelease(); break;
+        case ScriptCommand::Kind::Back: Input::QueueBack(); break;
+        case ScriptCommand::Kind::Screenshot: return Screenshot(c.path);
+        case ScriptCommand::Kind::Dump: return DumpScene(c.path);
+        case ScriptCommand::Kind::Wait: break;
+    }
+    return true;
+}
+
+int HubApp::Run() {
+    StartScenes(m_options.scene);
+    int code = m_options.headless ? RunHeadless() : RunWindow();
+    if (!m_options.screenshot.empty() && !Screenshot(m_options.screenshot)) code = 1;
+    if (!m_options.dumpScene.empty() && !DumpScene(m_options.dumpScene)) code = 1;
+    PreferenceStore::Save();
+    return code;
+}
+
+int HubApp::RunHeadless() {
+    // Virtual time: each frame is 1/60 s, run as fast as it computes.
+    int code = 0;
+    auto runFor = [&](double seconds) {
+        double elapsed = 0;
+        while (elapsed + 1e-9 < seconds && !AppServices::QuitRequested()) {
+            StepFrame(kHeadlessFrame);
+            elapsed += kHeadlessFrame;
+        }
+    };
+    if (m_options.inputScript.empty()) {
+        runFor(m_options.duration >= 0 ? m_options.duration : 1.0);
+        return code;
+    }
+    for (const ScriptCommand& c : m_script) {
+        if (AppServices::QuitRequested()) break;
+        if (c.kind == ScriptCommand::Kind::Wait) runFor(c.seconds);
+        else if (!RunScriptCommand(c)) code = 1;
+    }
+    // Let the last commands take effect.
+    StepFrame(kHeadlessFrame);
+    return code;
+}
+
+int HubApp::RunWindow() {
+    m_renderer = CreateRenderer(RendererKind::Window, Screen::Width(), Screen::Height(), "arcadehub");
+    SDL_DisableScreenSaver();
+    size_t next = 0;
+    double waitLeft = 0;
+    bool held = false;
+    auto last = std::chrono::steady_clock::now();
+    WindowInput input;
+    while (!AppServices::QuitRequested()) {
+        PumpWindowEvents(input);
+        if (input.quit) break;
+        if (m_renderer->Width() != Screen::Width() || m_renderer->Height() != Screen::Height())
+            Screen::SetSize(m_renderer->Width(), m_renderer->Height());
+        // A click inside one pump still gives a press frame and a release frame.
+        if (input.pointerPressed && !held) Input::QueuePress(input.pointerPos);
+        if (input.pointerDown) Input::QueueMove(input.pointerPos);
+        if (input.pointerReleased || (held && !input.pointerDown && !input.pointerPressed)) Input::QueueRelease();
+        held = input.pointerDown;
+        if (input.backPressed) Input::QueueBack();
+        if (input.focusLost) m_engine->SendAppPause(true);
+        if (input.focusGained) m_engine->SendAppPause(false);
+
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        // A script in a window plays on real time.
+        waitLeft -= dt;
+        while (next < m_script.size() && waitLeft <= 0) {
+            const ScriptCommand& c = m_script[next++];
+            if (c.kind == ScriptCommand::Kind::Wait) waitLeft += c.seconds;
+            else RunScriptCommand(c);
+        }
+
+        StepFrame(dt);
+        DrawList list;
+        m_engine->CollectDrawList(list);
+        m_renderer->Draw(list);
+
+        int fps = std::max(1, AppServices::TargetFrameRate());
+        auto frameEnd = now + std::chrono::microseconds(1'000'000 / fps);
+        std::this_thread::sleep_until(frameEnd);
+    }
+    return 0;
+}
+
+}  // namespace ah

@@ -1,0 +1,65 @@
+#pragma once
+// The arcadehub application: settings, storage, the engine with every scene registered, and the
+// main loop in a window (real time) or headless (virtual time, as fast as it computes).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/input_script.h"
+#include "app/settings.h"
+#include "platform/engine/engine.h"
+
+namespace ah {
+
+class Renderer;
+namespace gameserver {
+class GameServer;
+}
+
+class HubApp {
+public:
+    explicit HubApp(AppOptions options);
+    ~HubApp();
+
+    /// Reads settings, opens storage and the log, prepares the engine. False with `error` set
+    /// when the run cannot go on (the caller exits with code 2).
+    bool Setup(std::string& error);
+    /// Starts the Hub, then the requested scene, and runs until the script ends (headless) or
+    /// the window closes. Returns the process exit code.
+    int Run();
+
+    // --- pieces the harness drives directly ---
+    /// Loads the Hub, runs its first frame, then asks for `scene` (if any) as a button would.
+    void StartScenes(const std::string& scene);
+    /// One frame of `dt` seconds.
+    void StepFrame(float dt);
+    /// Renders the current frame offscreen (headless) or takes the window's last frame.
+    bool Screenshot(const std::string& path);
+    bool DumpScene(const std::string& path) const;
+
+    Engine& engine() { return *m_engine; }
+    const Settings& settings() const { return m_settings; }
+    const std::string& dataDir() const { return m_dataDir; }
+    /// The in-process game server, when one was started.
+    gameserver::GameServer* embeddedServer() const { return m_server.get(); }
+
+    static constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+private:
+    void StartEmbeddedServer();
+    bool RunScriptCommand(const ScriptCommand& c);
+    int RunHeadless();
+    int RunWindow();
+
+    AppOptions m_options;
+    Settings m_settings;
+    std::string m_dataDir;
+    std::vector<ScriptCommand> m_script;
+    std::unique_ptr<gameserver::GameServer> m_server;
+    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<Renderer> m_renderer;
+    bool m_scriptFailed = false;
+};
+
+}  // namespace ah

@@ -1,0 +1,26 @@
+#pragma once
+// Input scripts: plain text, one command a line, "#" starts a comment. Time passes only through
+// "wait"; every other command takes effect at the next frame.
+//   wait 1.5 | tap X Y | press X Y | move X Y | release | back | screenshot FILE | dump FILE
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math/vec.h"
+
+namespace ah {
+
+struct ScriptCommand {
+    enum class Kind { Wait, Tap, Press, Move, Release, Back, Screenshot, Dump } kind;
+    double seconds = 0;
+    Vec2 position;
+    std::string path;
+    int line = 0;
+};
+
+/// Parses a whole script; on the first bad line returns nullopt with "FILE:LINE: why" in `error`.
+std::optional<std::vector<ScriptCommand>> ParseInputScript(const std::string& text, const std::string& name,
+                                                           std::string& error);
+std::optional<std::vector<ScriptCommand>> LoadInputScript(const std::string& path, std::string& error);
+
+}  // namespace ah

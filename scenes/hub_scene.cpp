@@ -1,0 +1,85 @@
+// The Hub (build index 0): the balance, the version, the settings toggles and a button for each
+// game, plus the persistent objects every scene relies on.
+#include "core/MainGameManager.h"
+#include "core/SoundManager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/clip_library.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_builder.h"
+#include "scenes/hub_games.h"
+#include "scenes/shared_canvas.h"
+#include "screens/UiManager.h"
+
+using namespace ah;
+
+namespace scenes {
+namespace {
+
+void BuildSoundManager() {
+    SceneObject* obj = CreateObject("SoundManager");
+    obj->AddComponent<AudioSource>();  // music
+    obj->AddComponent<AudioSource>();  // effects
+    auto* sm = obj->AddComponent<SoundManager>();
+    sm->PlayingMusic.clip = ClipLibrary::Get("Music");
+    sm->button.clip = ClipLibrary::Get("button");
+    sm->Gameover.clip = ClipLibrary::Get("Gameover");
+    sm->CoinCollect.clip = ClipLibrary::Get("CoinCollect");
+    sm->BallCollision.clip = ClipLibrary::Get("BallCollision");
+    sm->Tap.clip = ClipLibrary::Get("Tap");
+    sm->Destroid.clip = ClipLibrary::Get("Destroid");
+}
+
+void SettingsToggle(SceneObject* parent, const std::string& name, Vec2 pos, const std::string& glyph,
+                    Ref<Image>& icon, Sprite& on, Sprite& off, std::function<void()> press) {
+    on = Sprite{"circle", look::kButton, glyph};
+    off = Sprite{"circle", look::kOff, glyph};
+    SceneObject* button = UiButton(parent, name, pos, {150, 150}, on, "", std::move(press), look::kText);
+    icon = button->GetComponent<Image>();
+}
+
+}  // namespace
+
+void BuildHub() {
+    SceneObject* cam = CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>()->backgroundColor = Color::Rgb8(24, 26, 48);
+
+    CreateObject("MainGameManager")->AddComponent<MainGameManager>();
+    BuildSoundManager();
+
+    SharedCanvas canvas = BuildSharedCanvas(CanvasKind::Hub);
+    UiManager* ui = canvas.ui;
+    Ref<UiManager> uiRef = ui;
+    auto call = [uiRef](void (UiManager::*op)()) {
+        return [uiRef, op] {
+            if (UiManager* u = uiRef.Get()) (u->*op)();
+        };
+    };
+
+    UiText(canvas.hud, "Title", {0, 640}, {1000, 200}, "arcadehub", 140, look::kText);
+    UiText(canvas.hud, "Subtitle", {0, 520}, {1000, 80}, "pick a game", 52, look::kOff);
+
+    SettingsToggle(canvas.hud, "VibrationButton", {130, 860}, "VIB", ui->VibrationIcon, ui->V_On, ui->V_Off,
+                   call(&UiManager::VibrateBtn_Press));
+    SettingsToggle(canvas.hud, "MusicButton", {290, 860}, "\u266B", ui->MusicIcon, ui->M_On, ui->M_Off,
+                   call(&UiManager::MusicBtn_Press));
+    SettingsToggle(canvas.hud, "SoundButton", {450, 860}, "\u266A", ui->SoundIcon, ui->S_On, ui->S_Off,
+                   call(&UiManager::SoundBtn_Press));
+
+    // One button per game, opening it behind the fade.
+    float y = 280;
+    for (const HubGame& game : HubGames()) {
+        std::string scene = game.scene;
+        UiButton(canvas.hud, game.scene + "Button", {0, y}, {760, 170}, look::ButtonSprite(game.colour), game.title,
+                 [uiRef, scene] {
+                     if (UiManager* u = uiRef.Get()) u->LoadSceneAfterFadeAnim(scene);
+                 });
+        y -= 210;
+    }
+}
+
+}  // namespace scenes

@@ -1,0 +1,133 @@
+#include "scenes/shared_canvas.h"
+
+#include "core/DestroyAndDesble.h"
+#include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_builder.h"
+#include "screens/UiManager.h"
+
+using namespace ah;
+
+namespace scenes {
+
+Sprite look::ButtonSprite(Color c) { return Sprite{"rounded_box", c, ""}; }
+
+namespace {
+
+// A full-screen dimmed panel with a card in the middle; returns the card.
+SceneObject* ModalPanel(SceneObject* parent, const std::string& name, Vec2 cardSize, SceneObject** panelOut) {
+    SceneObject* panel = UiPanel(parent, name, {0, 0}, {1, 1}, look::kPanelDim);
+    panel->GetComponent<Image>()->raycastTarget = true;  // the game behind does not get the taps
+    SceneObject* card = UiImage(panel, name + "Card", {0, 0}, cardSize, Sprite{"rounded_box", look::kCard, ""});
+    *panelOut = panel;
+    return card;
+}
+
+Text* Label(SceneObject* parent, const std::string& name, Vec2 pos, const std::string& text, float size,
+            Color colour = look::kText) {
+    return UiText(parent, name, pos, {900, size * 1.6f}, text, size, colour)->GetComponent<Text>();
+}
+
+// "Fade_In": the black cover goes from clear to opaque before a scene change or the run-over screen.
+SceneObject* FadeCover(SceneObject* parent) {
+    SceneObject* fade = UiPanel(parent, "FadeAnim", {0, 0}, {1, 1}, Color{0, 0, 0, 0});
+    auto* anim = fade->AddComponent<Animator>();
+    anim->AddState("Idle", AnimationClip{"Idle", 0.1f, false, {{"", TrackProperty::Alpha, {{0, 0}}}}, {}});
+    anim->AddState("Fade_In", AnimationClip{"Fade_In", 0.6f, false,
+                                            {{"", TrackProperty::Alpha, {{0, 0}, {0.6f, 0.92f}}}}, {}});
+    anim->defaultState = "Idle";
+    return fade;
+}
+
+}  // namespace
+
+SharedCanvas BuildSharedCanvas(CanvasKind kind) {
+    SharedCanvas out;
+    out.root = UiCanvas("Canvas", 10);
+    auto* ui = out.root->AddComponent<UiManager>();
+    out.ui = ui;
+    Ref<UiManager> uiRef = ui;
+    auto bind = [uiRef](void (UiManager::*op)()) {
+        return [uiRef, op] {
+            if (UiManager* u = uiRef.Get()) (u->*op)();
+        };
+    };
+
+    out.hud = UiPanel(out.root, "Hud", {0, 0}, {1, 1}, Color::Clear());
+    SceneObject* coinIcon = UiImage(out.hud, "CoinIcon", {-430, 860}, {80, 80}, Sprite{"coin", look::kAccent, ""});
+    (void)coinIcon;
+
+    if (kind == CanvasKind::Game) {
+        ui->gm_c_txt = Label(out.hud, "RunCoinsText", {-230, 860}, "0", 64, look::kAccent);
+        UiButton(out.hud, "PauseButton", {440, 860}, {120, 120}, Sprite{"rounded_box", look::kCard, "II"}, "",
+                 bind(&UiManager::PauseBtn_Press), look::kText);
+    } else {
+        ui->Total_Coins_txt = Label(out.hud, "BalanceText", {-230, 860}, "10", 64, look::kAccent);
+    }
+
+    ui->FadeAnim = FadeCover(out.root);
+
+    if (kind == CanvasKind::Game) {
+        SceneObject* pause = nullptr;
+        SceneObject* card = ModalPanel(out.root, "Pause_Panel", {800, 700}, &pause);
+        Label(card, "PauseTitle", {0, 220}, "Paused", 96);
+        UiButton(card, "ResumeButton", {0, 20}, {560, 150}, look::ButtonSprite(look::kButton), "Resume",
+                 bind(&UiManager::ResumeBtn_Press));
+        UiButton(card, "PauseHomeButton", {0, -190}, {560, 150}, look::ButtonSprite(look::kButtonAlt), "Home",
+                 bind(&UiManager::HomeBtn_Press));
+        pause->SetActive(false);
+        ui->Pause_Panel = pause;
+
+        SceneObject* over = nullptr;
+        card = ModalPanel(out.root, "Over_Panel", {840, 900}, &over);
+        Label(card, "OverTitle", {0, 330}, "Run over", 104);
+        Label(card, "BalanceLabel", {0, 170}, "Balance", 56);
+        UiImage(card, "OverCoinIcon", {-150, 60}, {90, 90}, Sprite{"coin", look::kAccent, ""});
+        ui->Total_Coins_txt = Label(card, "TotalCoinsText", {40, 60}, "10", 80, look::kAccent);
+        UiButton(card, "NextRunButton", {0, -140}, {600, 160}, look::ButtonSprite(look::kButton), "Play again",
+                 bind(&UiManager::ShowAds));
+        UiButton(card, "OverHomeButton", {0, -330}, {600, 150}, look::ButtonSprite(look::kButtonAlt), "Home",
+                 bind(&UiManager::HomeBtn_Press));
+        over->SetActive(false);
+        ui->Over_Panel = over;
+
+        SceneObject* offer = nullptr;
+        card = ModalPanel(out.root, "GetDoble_Panel", {840, 700}, &offer);
+        Label(card, "OfferTitle", {0, 200}, "Double your coins?", 72);
+        offer->SetActive(false);
+        ui->GetDoble_Panel = offer;
+
+        SceneObject* reward = nullptr;
+        card = ModalPanel(out.root, "GetRewarded_Panel", {840, 700}, &reward);
+        Label(card, "RewardTitle", {0, 200}, "Get Reward", 80);
+        UiButton(card, "RewardContinueButton", {0, -200}, {560, 150}, look::ButtonSprite(look::kButton), "Continue",
+                 bind(&UiManager::ReloadAftrGetReward));
+        reward->SetActive(false);
+        ui->GetRewarded_Panel = reward;
+    } else {
+        ui->Version_txt = Label(out.hud, "VersionText", {0, -900}, "Version", 40, look::kOff);
+    }
+
+    SceneObject* wrong = nullptr;
+    SceneObject* card = ModalPanel(out.root, "Somethingwentwrong_Panel", {840, 600}, &wrong);
+    Label(card, "WrongTitle", {0, 150}, "Something went wrong", 64);
+    auto* closer = wrong->AddComponent<DestroyAndDesble>();
+    Ref<DestroyAndDesble> closerRef = closer;
+    UiButton(card, "WrongOkButton", {0, -150}, {400, 140}, look::ButtonSprite(look::kButton), "OK", [closerRef] {
+        if (DestroyAndDesble* d = closerRef.Get()) d->Desble_Obj();
+    });
+    wrong->SetActive(false);
+    ui->Somethingwentwrong_Panel = wrong;
+
+    // Last, so it covers everything while a server call or an advert is pending.
+    SceneObject* loading = UiPanel(out.root, "Lodding_Panel", {0, 0}, {1, 1}, look::kPanelDim);
+    loading->GetComponent<Image>()->raycastTarget = true;
+    Label(loading, "LoadingText", {0, 0}, "Loading...", 80);
+    loading->SetActive(false);
+    ui->Lodding_Panel = loading;
+    return out;
+}
+
+}  // namespace scenes

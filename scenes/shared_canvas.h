@@ -1,0 +1,37 @@
+#pragma once
+// The "Canvas" every scene carries: the screen controller with its shared panels, texts and the
+// fade. Games add their own widgets to `hud`.
+#include "platform/engine/scene_object.h"
+#include "platform/math/color.h"
+#include "platform/ui/sprite.h"
+
+class UiManager;
+
+namespace scenes {
+
+struct SharedCanvas {
+    ah::SceneObject* root = nullptr;  ///< "Canvas"
+    ah::SceneObject* hud = nullptr;   ///< below the panels, above the game
+    UiManager* ui = nullptr;
+};
+
+enum class CanvasKind { Hub, Game };
+
+/// Builds "Canvas" with its UiManager. A game canvas has the run-coin counter, the pause button
+/// and the pause, loading, run-over, double-offer, reward and error panels; the hub's has the
+/// balance, the version and the settings toggles (the hub adds its own buttons).
+SharedCanvas BuildSharedCanvas(CanvasKind kind);
+
+// The look shared by every scene, in one place.
+namespace look {
+inline constexpr ah::Color kPanelDim{0.03f, 0.04f, 0.10f, 0.82f};
+inline constexpr ah::Color kCard{0.13f, 0.15f, 0.27f, 0.97f};
+inline constexpr ah::Color kAccent{1.0f, 0.78f, 0.18f, 1};
+inline constexpr ah::Color kText{0.96f, 0.96f, 1.0f, 1};
+inline constexpr ah::Color kButton{0.32f, 0.80f, 0.62f, 1};
+inline constexpr ah::Color kButtonAlt{0.40f, 0.55f, 0.98f, 1};
+inline constexpr ah::Color kOff{0.42f, 0.44f, 0.52f, 1};
+ah::Sprite ButtonSprite(ah::Color c);
+}  // namespace look
+
+}  // namespace scenes

@@ -1,0 +1,128 @@
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "platform/device/app_services.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_rect.h"
+
+namespace ah::test {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "arcadehub-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    m_path = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+Harness::Harness() : Harness(Options{}) {}
+
+Harness::Harness(Options options) {
+    Log::SetEcho(false);
+    Log::ClearCapture();
+    AppServices::Reset();
+    if (options.scriptedHttp) {
+        m_http = std::make_shared<ScriptedTransport>();
+        HttpClient::SetTransport(m_http);
+    } else {
+        m_http = std::make_shared<ScriptedTransport>();  // unused, kept so http() is always valid
+        HttpClient::SetTransport(nullptr);
+    }
+    AppOptions app;
+    app.headless = true;
+    app.seed = options.seed;
+    app.dataDir = m_dir.path() + "/data";
+    app.configPath = m_dir.path() + "/config/arcadehub.toml";
+    app.screenWidth = options.width;
+    app.screenHeight = options.height;
+    app.serverUrl = options.serverUrl;
+    app.embedServer = false;
+    m_app = std::make_unique<HubApp>(app);
+    std::string error;
+    if (!m_app->Setup(error)) throw std::runtime_error("harness set-up failed: " + error);
+    m_app->StartScenes(options.scene);
+    // The requested scene loads at the end of the next frame.
+    if (!options.scene.empty() && options.scene != "Hub") Frame();
+}
+
+Harness::~Harness() {
+    m_app.reset();
+    HttpClient::SetTransport(nullptr);
+}
+
+void Harness::Frame() { m_app->StepFrame(HubApp::kHeadlessFrame); }
+
+void Harness::Tap(float x, float y) {
+    Input::QueuePress({x, y});
+    Input::QueueRelease();
+    Frame();  // the press
+    Frame();  // the release, where buttons click
+}
+
+void Harness::Hold(float x, float y) {
+    Input::QueuePress({x, y});
+    Frame();
+}
+
+void Harness::Move(float x, float y) {
+    Input::QueueMove({x, y});
+    Frame();
+}
+
+void Harness::Release() {
+    Input::QueueRelease();
+    Frame();
+}
+
+void Harness::TapWorld(Vec3 p) {
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr) << "no main camera";
+    Vec3 s = cam->WorldToScreenPoint(p);
+    Tap(s.x, s.y);
+}
+
+bool Harness::TapUi(const std::string& objectName) {
+    SceneObject* obj = engine().Find(objectName);
+    if (!obj) return false;
+    auto* rect = obj->GetComponent<UiRect>();
+    if (!rect) return false;
+    UiRect::Rect r = rect->ScreenRect();
+    Vec2 p = Canvas::ReferenceToScreen({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+    Tap(p.x, p.y);
+    return true;
+}
+
+void Harness::RunFor(double seconds) {
+    double elapsed = 0;
+    while (elapsed + 1e-9 < seconds) {
+        Frame();
+        elapsed += HubApp::kHeadlessFrame;
+    }
+}
+
+bool Harness::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+    double elapsed = 0;
+    while (elapsed < maxSeconds) {
+        Frame();
+        elapsed += HubApp::kHeadlessFrame;
+        if (done()) return true;
+    }
+    return false;
+}
+
+SceneObject* Harness::Object(const std::string& name) const {
+    return m_app->engine().FindIncludingInactive(name);
+}
+
+}  // namespace ah::test

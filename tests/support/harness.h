@@ -1,0 +1,73 @@
+#pragma once
+// The headless harness: the whole application on a virtual clock, a fixed seed, a temporary
+// data folder, the scripted HTTP transport and the captured log. Scenes run minutes of play in
+// milliseconds.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/hub_app.h"
+#include "platform/engine/engine.h"
+#include "platform/math/vec.h"
+#include "platform/net/scripted_transport.h"
+
+namespace ah::test {
+
+/// A temporary folder, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+class Harness {
+public:
+    struct Options {
+        std::string scene = "Hub";  ///< opened after the Hub, as a player would
+        uint32_t seed = 1;
+        int width = 1080;
+        int height = 1920;
+        bool scriptedHttp = true;   ///< false: the real transport (a server on loopback)
+        std::string serverUrl;      ///< overrides the game server's base URL
+    };
+    Harness();
+    explicit Harness(Options options);
+    ~Harness();
+
+    Engine& engine() { return m_app->engine(); }
+    HubApp& app() { return *m_app; }
+    ScriptedTransport& http() { return *m_http; }
+    const std::string& dataDir() const { return m_dir.path(); }
+
+    /// Press at screen pixel (x, y) (origin bottom left) and release one frame later; runs both frames.
+    void Tap(float x, float y);
+    /// Press and keep holding.
+    void Hold(float x, float y);
+    void Move(float x, float y);
+    void Release();
+    /// Taps the screen point that shows world point `p` through the main camera.
+    void TapWorld(Vec3 p);
+    /// Taps the centre of a UI element (an object with a UiRect), if it is on screen.
+    bool TapUi(const std::string& objectName);
+    /// Runs frames of 1/60 s until `seconds` of virtual time have passed.
+    void RunFor(double seconds);
+    /// Runs until `done` holds (checked after each frame); false if `maxSeconds` pass first.
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds = 60);
+    void Frame();
+
+    /// An object by name, active or not.
+    SceneObject* Object(const std::string& name) const;
+
+private:
+    TempDir m_dir;
+    std::shared_ptr<ScriptedTransport> m_http;
+    std::unique_ptr<HubApp> m_app;
+};
+
+}  // namespace ah::test

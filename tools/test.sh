@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the normal build, the sanitizer build
+# (address and undefined behaviour), a short run of each fuzz target, and a window check under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/deps.sh
+jobs=$(nproc)
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+echo "== build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C build
+echo "== tests"
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+
+echo "== sanitizer build"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DARCADEHUB_SANITIZE=ON -DARCADEHUB_BENCH=OFF >/dev/null
+ninja -C build-asan
+echo "== tests under the sanitizers"
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+
+if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
+  echo "== fuzz targets"
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DARCADEHUB_FUZZ=ON -DARCADEHUB_TESTS=OFF -DARCADEHUB_BENCH=OFF >/dev/null
+  targets=$(cd tests/fuzz && ls *_fuzz.cpp | sed 's/\.cpp$//')
+  ninja -C build-fuzz $targets
+  for t in $targets; do
+    echo "-- $t"
+    mkdir -p build-fuzz/corpus/$t
+    build-fuzz/$t -runs=20000 -max_len=4096 -seed=1 build-fuzz/corpus/$t 2>&1 | tail -n 2
+  done
+fi
+
+echo "== window check under Xvfb"
+tools/window-check.sh build/arcadehub
+echo "== all tests passed"
