@@ -1,5 +1,7 @@
 // Avoid Box (build index 8): a player near the bottom slides after the finger, dodging falling
 // boxes and catching coins, over two scrolling background chains.
+#include <cmath>
+
 #include "core/Actionmanagment.h"
 #include "core/DestroyAndDesble.h"
 #include "core/TempData.h"
@@ -188,8 +190,10 @@ void BuildAvoidBox() {
 
     // Far soft hills, then nearer stars; positions spread over one 12.45-unit tile.
     std::vector<Vec3> hills, stars;
-    for (int i = 0; i < 7; ++i) hills.push_back({-2.4f + (i * 37 % 50) / 10.f, -6 + i * 1.8f, 1.5f + (i % 3) * 0.6f});
-    for (int i = 0; i < 18; ++i) stars.push_back({-2.7f + (i * 53 % 55) / 10.f, -6.2f + i * 0.69f, 0.6f + (i % 4) * 0.25f});
+    // Golden-ratio steps spread them evenly without a visible pattern.
+    auto spread = [](int i, float width) { return (std::fmod(i * 0.618034f, 1.f) - 0.5f) * width; };
+    for (int i = 0; i < 7; ++i) hills.push_back({spread(i, 5.6f), -6 + i * 1.8f, 1.2f + (i % 3) * 0.5f});
+    for (int i = 0; i < 22; ++i) stars.push_back({spread(i * 7 + 3, 5.6f), -6.2f + i * 0.57f, 0.6f + (i % 4) * 0.25f});
     BackgroundChain<MoveBg>("Hills", tune::kHillsSpeed, -20, hills, "circle", Color::Rgb8(34, 38, 78), 1.4f);
     BackgroundChain<moveSTarBg>("Stars", tune::kStarsSpeed, -19, stars, "star", Color::Rgb8(120, 130, 200), 0.22f);
 

@@ -61,7 +61,7 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
 
     if (kind == CanvasKind::Game) {
         ui->gm_c_txt = Label(out.hud, "RunCoinsText", {-230, 860}, "0", 64, look::kAccent);
-        UiButton(out.hud, "PauseButton", {440, 860}, {120, 120}, Sprite{"rounded_box", look::kCard, "II"}, "",
+        UiButton(out.hud, "PauseButton", {440, 860}, {120, 120}, Sprite{"rounded_box", look::kButtonAlt, "II"}, "",
                  bind(&UiManager::PauseBtn_Press), look::kText);
     } else {
         ui->Total_Coins_txt = Label(out.hud, "BalanceText", {-230, 860}, "10", 64, look::kAccent);

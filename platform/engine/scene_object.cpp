@@ -129,7 +129,7 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
 
 uint64_t SceneObject::TransformVersion() const {
     uint64_t v = 0;
-    for (const SceneObject* o = this; o; o = o->m_parent) v += o->m_transformVersion;
+    for (const SceneObject* o = this; o; o = o->m_parent) v = std::max(v, o->m_transformVersion);
     return v;
 }
 

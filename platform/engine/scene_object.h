@@ -80,7 +80,7 @@ public:
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
     Vec3 Up() const { return Rotation() * Vec3{0, 1, 0}; }
     Vec3 Right() const { return Rotation() * Vec3{1, 0, 0}; }
-    /// Grows on every transform write here or above; physics uses it to push code moves.
+    /// Changes on every transform write here or above; physics uses it to push code moves.
     uint64_t TransformVersion() const;
 
     // --- components ---
@@ -139,7 +139,9 @@ private:
     }
     void Attach(std::unique_ptr<SceneComponent> c);
     static bool IsComponentRemoved(const SceneComponent* c);
-    void Touch() { ++m_transformVersion; }
+    // One process-wide stamp, so a version seen once never comes back after a re-parent.
+    void Touch() { m_transformVersion = ++s_transformStamp; }
+    static inline uint64_t s_transformStamp = 0;
     void ActivationChanged(bool nowActive);
 
     std::string m_name;
