@@ -28,6 +28,7 @@
 #include "platform/store/preference_store.h"
 #include "scenes/scenes.h"
 #include "server/BackEndSide.h"
+#include "server/GetDataFromeJson.h"
 
 namespace ah {
 namespace fs = std::filesystem;
@@ -110,6 +111,7 @@ bool HubApp::Setup(std::string& error) {
     if (m_options.embedServer && m_settings.gameServerUrl == kDefaultServerUrl) StartEmbeddedServer();
     BackEndSide::Api = m_settings.gameServerUrl;
     BackEndSide::ProtocolKey = m_settings.protocolKey;
+    GetDataFromeJson::ConfigUrl = m_settings.configUrl;
 
     m_engine = std::make_unique<Engine>();
     RegisterScenes(*m_engine);

@@ -1,7 +1,9 @@
 // The Hub (build index 0): the balance, the version, the settings toggles and a button for each
 // game, plus the persistent objects every scene relies on.
+#include "core/DestroyAndDesble.h"
 #include "core/MainGameManager.h"
 #include "core/SoundManager.h"
+#include "core/Timer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
 #include "platform/engine/camera.h"
@@ -12,6 +14,8 @@
 #include "scenes/hub_games.h"
 #include "scenes/shared_canvas.h"
 #include "screens/UiManager.h"
+#include "server/BackEndSide.h"
+#include "server/GetDataFromeJson.h"
 
 using namespace ah;
 
@@ -48,6 +52,9 @@ void BuildHub() {
     cam->SetPosition({0, 0, -10});
     cam->AddComponent<Camera>()->backgroundColor = Color::Rgb8(24, 26, 48);
 
+    // The persistent singletons: the game-server client, the server clock, the sound manager.
+    CreateObject("BackEndSide")->AddComponent<BackEndSide>();
+    CreateObject("Timer")->AddComponent<Timer>();
     CreateObject("MainGameManager")->AddComponent<MainGameManager>();
     BuildSoundManager();
 
@@ -63,12 +70,37 @@ void BuildHub() {
     UiText(canvas.hud, "Title", {0, 640}, {1000, 200}, "arcadehub", 140, look::kText);
     UiText(canvas.hud, "Subtitle", {0, 520}, {1000, 80}, "pick a game", 52, look::kOff);
 
-    SettingsToggle(canvas.hud, "VibrationButton", {130, 860}, "VIB", ui->VibrationIcon, ui->V_On, ui->V_Off,
+    SettingsToggle(canvas.hud, "VibrationButton", {130, 860}, "\u2248", ui->VibrationIcon, ui->V_On, ui->V_Off,
                    call(&UiManager::VibrateBtn_Press));
     SettingsToggle(canvas.hud, "MusicButton", {290, 860}, "\u266B", ui->MusicIcon, ui->M_On, ui->M_Off,
                    call(&UiManager::MusicBtn_Press));
     SettingsToggle(canvas.hud, "SoundButton", {450, 860}, "\u266A", ui->SoundIcon, ui->S_On, ui->S_Off,
                    call(&UiManager::SoundBtn_Press));
+
+    // The ad managers' object stays inactive until the remote configuration has been applied.
+    SceneObject* ads = CreateObject("Adsmanager");
+    ads->SetActive(false);
+
+    // The update prompt, shown once per process when a newer version exists.
+    SceneObject* update = UiPanel(canvas.root, "Update_Panel", {0, 0}, {1, 1}, look::kPanelDim);
+    update->GetComponent<Image>()->raycastTarget = true;
+    SceneObject* card = UiImage(update, "UpdateCard", {0, 0}, {900, 900}, Sprite{"rounded_box", look::kCard, ""});
+    UiText(card, "UpdateTitle", {0, 330}, {800, 120}, "A new version is out", 64, look::kText);
+    SceneObject* message = UiText(card, "UpdateMessage", {0, 60}, {800, 360}, "", 44, look::kText);
+    UiButton(card, "UpdateButton", {0, -220}, {560, 140}, look::ButtonSprite(look::kButton), "Update",
+             call(&UiManager::Update_Btn));
+    auto* closer = update->AddComponent<DestroyAndDesble>();
+    Ref<DestroyAndDesble> closerRef = closer;
+    UiButton(card, "UpdateLaterButton", {0, -380}, {560, 120}, look::ButtonSprite(look::kOff), "Later", [closerRef] {
+        if (DestroyAndDesble* d = closerRef.Get()) d->Desble_Obj();
+    });
+    update->SetActive(false);
+
+    auto* config = CreateObject("GetDataFromeJson")->AddComponent<GetDataFromeJson>();
+    config->UpdateMessage_Text = message->GetComponent<Text>();
+    config->Update_Panel = update;
+    config->Loding_Panel = ui->Lodding_Panel;
+    config->Adsmanager = ads;
 
     // One button per game, opening it behind the fade.
     float y = 280;

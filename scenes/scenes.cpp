@@ -6,10 +6,16 @@
 namespace scenes {
 void BuildHub();
 void BuildAvoidBox();
+void BuildBallHit();
+void BuildCarRacing();
+void BuildTwoCars();
 
 const std::vector<HubGame>& HubGames() {
     static const std::vector<HubGame> games = {
         {"AvoidBox", "Avoid Box", ah::Color::Rgb8(255, 112, 98)},
+        {"BallHit", "Ball Hit", ah::Color::Rgb8(98, 182, 255)},
+        {"TwoCars", "Two Cars", ah::Color::Rgb8(255, 196, 80)},
+        {"CarRacing", "Car Racing", ah::Color::Rgb8(150, 230, 110)},
     };
     return games;
 }
@@ -17,5 +23,8 @@ const std::vector<HubGame>& HubGames() {
 
 void RegisterScenes(ah::Engine& engine) {
     engine.RegisterScene("Hub", 0, scenes::BuildHub);
+    engine.RegisterScene("BallHit", 1, scenes::BuildBallHit);
+    engine.RegisterScene("CarRacing", 3, scenes::BuildCarRacing);
     engine.RegisterScene("AvoidBox", 8, scenes::BuildAvoidBox);
+    engine.RegisterScene("TwoCars", 9, scenes::BuildTwoCars);
 }

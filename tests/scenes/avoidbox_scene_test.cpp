@@ -6,9 +6,10 @@
 #include "core/MainGameManager.h"
 #include "core/TempData.h"
 #include "games/avoidbox/EnamyCreatorForAvoidBox.h"
-#include "platform/engine/camera.h"
+#include "platform/crypto/envelope.h"
 #include "platform/engine/log.h"
 #include "screens/UiManager.h"
+#include "tests/support/avoidbox_pilot.h"
 #include "tests/support/harness.h"
 
 namespace ah::test {
@@ -29,31 +30,21 @@ size_t PickupLines() {
     return n;
 }
 
+// The game server's answer to a run upload, sealed as the server would.
+HttpResponse UploadAnswer(const Harness& h, bool success, int balance) {
+    std::string record = std::string("{\"success\":") + (success ? "true" : "false") +
+                         ",\"junkdata\":" + std::to_string(balance) + ",\"time\":\"\",\"endtime\":\"\"}";
+    return HttpResponse{true, 200, crypto::SealEnvelope(record, h.protocolKey()), ""};
+}
+
 class AvoidBoxPlay : public ::testing::Test {
 protected:
-    AvoidBoxPlay() : h(Harness::Options{.scene = "AvoidBox", .seed = 1}) {}
-
-    // Holds the pointer over world x, as a finger steering the player.
-    void Steer(float x) {
-        Camera* cam = Camera::Main();
-        Vec3 s = cam->WorldToScreenPoint({x, -2.6f, 0});
-        if (!m_holding) {
-            h.Hold(s.x, s.y);
-            m_holding = true;
-        } else {
-            h.Move(s.x, s.y);
-        }
-    }
-    // The lowest object with `tag` that is still above the player.
-    SceneObject* Lowest(const char* tag) {
-        SceneObject* best = nullptr;
-        for (SceneObject* o : h.engine().FindAllWithTag(tag))
-            if (o->Position().y > -2.2f && (!best || o->Position().y < best->Position().y)) best = o;
-        return best;
+    AvoidBoxPlay() : h(Harness::Options{.scene = "AvoidBox", .seed = 1}) {
+        h.http().RespondAlways("playGame/", UploadAnswer(h, true, 250));
     }
 
     Harness h;
-    bool m_holding = false;
+    AvoidBoxPilot pilot{h};
 };
 
 TEST_F(AvoidBoxPlay, FromTheFirstTapToGameOverCountsTheCoinsAndShowsTheRunOverPanelOnce) {
@@ -70,16 +61,7 @@ TEST_F(AvoidBoxPlay, FromTheFirstTapToGameOverCountsTheCoinsAndShowsTheRunOverPa
     EXPECT_EQ(MainGameManager::gameMode, GameMode::Play);
     EXPECT_FALSE(h.Object("TapToStart")->ActiveSelf());
 
-    // Chase coins for a while...
-    for (int frame = 0; frame < 60 * 25 && MainGameManager::gameMode == GameMode::Play; ++frame) {
-        SceneObject* coin = Lowest("Junk");
-        Steer(coin ? coin->Position().x : 0);
-    }
-    // ...then run into the boxes.
-    for (int frame = 0; frame < 60 * 60 && MainGameManager::gameMode == GameMode::Play; ++frame) {
-        SceneObject* box = Lowest("Enamy");
-        Steer(box ? box->Position().x : 0);
-    }
+    pilot.PlayRun();
     ASSERT_EQ(MainGameManager::gameMode, GameMode::Over);
     EXPECT_GT(Actionmanagment::gm_c, 0) << "the run picked up coins";
     EXPECT_EQ(static_cast<size_t>(Actionmanagment::gm_c), PickupLines());
@@ -87,7 +69,6 @@ TEST_F(AvoidBoxPlay, FromTheFirstTapToGameOverCountsTheCoinsAndShowsTheRunOverPa
     EXPECT_FALSE(h.Object("PlayerPicture")->ActiveSelf()) << "the player's picture goes at the hit";
     EXPECT_TRUE(h.engine().Find("Blast"));
 
-    h.Release();
     // Boxes keep arriving while the run is over; the sequence still runs once.
     h.RunFor(3);
     EXPECT_EQ(ShowCounter::shown, 1);

@@ -4,6 +4,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include "gameserver/default_config.h"
 
 #include "platform/device/app_services.h"
 #include "platform/engine/camera.h"
@@ -32,33 +35,52 @@ Harness::Harness(Options options) {
     Log::SetEcho(false);
     Log::ClearCapture();
     AppServices::Reset();
-    if (options.scriptedHttp) {
-        m_http = std::make_shared<ScriptedTransport>();
-        HttpClient::SetTransport(m_http);
-    } else {
-        m_http = std::make_shared<ScriptedTransport>();  // unused, kept so http() is always valid
+    const std::string configDir = m_dir.path() + "/config";
+    std::filesystem::create_directories(configDir);
+    m_http = std::make_shared<ScriptedTransport>();
+    if (options.realServer) {
+        // The hub and the server share the settings file, and so the protocol key.
+        Settings settings;
+        std::string error;
+        if (!ResolveProtocolKey(settings, configDir + "/arcadehub.toml", error))
+            throw std::runtime_error("harness key: " + error);
+        gameserver::ServerOptions server;
+        server.port = 0;
+        server.dataDir = m_dir.path() + "/server";
+        server.protocolKey = settings.protocolKey;
+        m_server = std::make_unique<gameserver::GameServer>();
+        if (!m_server->Start(server, error)) throw std::runtime_error("harness server: " + error);
+        std::string base = "http://127.0.0.1:" + std::to_string(m_server->Port()) + "/";
+        std::ofstream(configDir + "/arcadehub.toml")
+            << "game_server_url = \"" << base << "\"\n"
+            << "config_url = \"" << base << "v1/admin/public/Tandimo_Game\"\n";
         HttpClient::SetTransport(nullptr);
+    } else {
+        m_http->RespondAlways("/v1/admin/public/Tandimo_Game",
+                              HttpResponse{true, 200, gameserver::DefaultConfigDocument(), ""});
+        HttpClient::SetTransport(m_http);
     }
     AppOptions app;
     app.headless = true;
     app.seed = options.seed;
     app.dataDir = m_dir.path() + "/data";
-    app.configPath = m_dir.path() + "/config/arcadehub.toml";
+    app.configPath = configDir + "/arcadehub.toml";
     app.screenWidth = options.width;
     app.screenHeight = options.height;
-    app.serverUrl = options.serverUrl;
     app.embedServer = false;
     m_app = std::make_unique<HubApp>(app);
     std::string error;
     if (!m_app->Setup(error)) throw std::runtime_error("harness set-up failed: " + error);
     m_app->StartScenes(options.scene);
-    // The requested scene loads at the end of the next frame.
+    // The requested scene loads at the end of the next frame, and starts in the one after.
     if (!options.scene.empty() && options.scene != "Hub") Frame();
+    Frame();
 }
 
 Harness::~Harness() {
     m_app.reset();
     HttpClient::SetTransport(nullptr);
+    if (m_server) m_server->Stop();
 }
 
 void Harness::Frame() { m_app->StepFrame(HubApp::kHeadlessFrame); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/hub_app.h"
+#include "gameserver/game_server.h"
 #include "platform/engine/engine.h"
 #include "platform/math/vec.h"
 #include "platform/net/scripted_transport.h"
@@ -33,8 +34,9 @@ public:
         uint32_t seed = 1;
         int width = 1080;
         int height = 1920;
-        bool scriptedHttp = true;   ///< false: the real transport (a server on loopback)
-        std::string serverUrl;      ///< overrides the game server's base URL
+        /// Start the reference game server on a free loopback port and talk to it over real
+        /// HTTP; otherwise the scripted transport answers, serving the default configuration.
+        bool realServer = false;
     };
     Harness();
     explicit Harness(Options options);
@@ -44,6 +46,10 @@ public:
     HubApp& app() { return *m_app; }
     ScriptedTransport& http() { return *m_http; }
     const std::string& dataDir() const { return m_dir.path(); }
+    /// The reference server of a `realServer` harness (null otherwise).
+    gameserver::GameServer* server() const { return m_server.get(); }
+    /// The protocol key this harness's settings resolved.
+    const std::string& protocolKey() const { return m_app->settings().protocolKey; }
 
     /// Press at screen pixel (x, y) (origin bottom left) and release one frame later; runs both frames.
     void Tap(float x, float y);
@@ -66,6 +72,7 @@ public:
 
 private:
     TempDir m_dir;
+    std::unique_ptr<gameserver::GameServer> m_server;
     std::shared_ptr<ScriptedTransport> m_http;
     std::unique_ptr<HubApp> m_app;
 };
