@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "server/Data.h"
 
 class BackEndSide : public ah::SceneComponent {
     AH_COMPONENT(BackEndSide)
@@ -27,6 +28,33 @@ public:
     void Buy_Pack(std::string UserName, std::string Number, int WhichPack);
     void TargetTimeDecrese();
 
+    /// Seals a text under ProtocolKey: AES-128-CBC (the key is also the IV), PKCS#7, Base64.
+    /// Throws when ProtocolKey is not 16 uppercase hexadecimal characters.
     std::string EncryptStringToBytes_Aes(const std::string& plainText) const;
+    /// Opens a Base64 text sealed as above (a leading byte-order mark of the plaintext is
+    /// skipped). Throws RecordError when it is not Base64 or does not decrypt.
     std::string DecryptStringFromBytes_Aes(const std::string& someString) const;
+
+private:
+    /// An opened answer: the envelope's Base64 text and the plaintext inside it.
+    struct Opened {
+        std::string final;
+        std::string plaintext;
+    };
+
+    // Every routine takes its arguments by value: it outlives the call that started it.
+    ah::StepRoutine LoginRoutine();
+    ah::StepRoutine SetCoinsRoutine(std::string name, int Coins);
+    ah::StepRoutine SetCoinsAndRewardRoutine(std::string name, int Coins, int reward,
+                                             bool ReloadLevel);
+    ah::StepRoutine CheckMakeRoutine();
+    ah::StepRoutine BuyPackRoutine(std::string Number, int WhichPack);
+    ah::StepRoutine TargetTimeDecreseRoutine();
+
+    /// A request record carrying this device's id.
+    Data Request() const;
+    /// The envelope's JSON for `record`.
+    std::string SealRecord(const Data& record) const;
+    /// Parses the envelope and decrypts it; throws RecordError.
+    Opened Open(const std::string& body) const;
 };
