@@ -39,7 +39,7 @@ constexpr float kPlayerUprightSpeed = 6;
 constexpr float kPlayerRadius = 0.32f;
 constexpr float kSpawnY = 6.2f;           // just above the view
 constexpr float kSpawnLimit = 2.5f;
-constexpr float kStartRate = 6;           // an object every 10 / 6 = 1.67 s at first
+constexpr float kStartRate = 10;          // an object every 10 / 10 = 1 s at first
 constexpr float kCoinShare = 2;           // draws 0..2 of 0..9 give a coin: 30 %
 constexpr float kBoxSize = 2.6f;          // scaled by 0.1..0.4 at spawn: 0.26..1.04 units
 constexpr float kCoinRadius = 0.26f;
