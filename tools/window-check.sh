@@ -1,25 +1,42 @@
 #!/usr/bin/env bash
-# Opens the hub in a real window under Xvfb, plays a short script, and checks a screenshot came out.
+# Plays the hub in a real window under Xvfb: the Avoid Box button fades into the game, a tap
+# starts the run and the held pointer steers; checks the screenshot and the scene the window shows.
 set -euo pipefail
 bin=${1:-build/arcadehub}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# At 540x960 the reference space is halved: the Avoid Box button sits at (270, 620).
 cat >"$out/script.txt" <<SCRIPT
 wait 1
+tap 270 620
+wait 1.5
+tap 270 300
+press 270 200
+wait 1.5
+move 120 200
+wait 1
 screenshot $out/window.png
+dump $out/scene.json
 SCRIPT
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "-screen 0 720x1280x24" \
-  "$bin" --data-dir "$out/data" --config "$out/arcadehub.toml" --input "$out/script.txt" --screen 540x960 &
+  "$bin" --data-dir "$out/data" --config "$out/arcadehub.toml" --input "$out/script.txt" --screen 540x960 \
+  >"$out/log" 2>&1 &
 pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$out/window.png" ] && break
+for _ in $(seq 1 150); do
+  [ -s "$out/scene.json" ] && break
   sleep 0.2
 done
+sleep 0.5
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
-if [ ! -s "$out/window.png" ]; then
-  echo "the window produced no screenshot" >&2
+if [ ! -s "$out/window.png" ] || [ ! -s "$out/scene.json" ]; then
+  echo "the window produced no screenshot or scene dump; its log:" >&2
+  tail -n 20 "$out/log" >&2
   exit 1
 fi
-echo "window screenshot: $(stat -c %s "$out/window.png") bytes"
+if ! grep -q '"scene": "AvoidBox"' "$out/scene.json"; then
+  echo "the Avoid Box button did not open the game" >&2
+  exit 1
+fi
+echo "window check: Hub -> AvoidBox, screenshot $(stat -c %s "$out/window.png") bytes"
