@@ -52,7 +52,7 @@ TEST(ServerFlow, AgainstTheReferenceServerTheRunIsCreditedToTheWallet) {
     AvoidBoxPilot(h).PlayRun();
     const int coins = Actionmanagment::gm_c;
     ASSERT_GT(coins, 0);
-    ASSERT_TRUE(h.RunUntil([&] { return h.Object("Over_Panel")->ActiveSelf(); }, 10));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Object("Over_Panel")->ActiveSelf(); }, 60));
     EXPECT_EQ(MainGameManager::Coins_Counter(), 10 + coins) << "a new device starts with 10 on the server";
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "gameserver/default_config.h"
 
@@ -83,7 +84,12 @@ Harness::~Harness() {
     if (m_server) m_server->Stop();
 }
 
-void Harness::Frame() { m_app->StepFrame(HubApp::kHeadlessFrame); }
+void Harness::Frame() {
+    // A real server answers in real time: while a request is out, give it some per frame so
+    // minutes of virtual time do not pass in a few milliseconds.
+    if (m_server && HttpClient::Pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    m_app->StepFrame(HubApp::kHeadlessFrame);
+}
 
 void Harness::Tap(float x, float y) {
     Input::QueuePress({x, y});
