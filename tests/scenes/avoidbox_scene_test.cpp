@@ -108,7 +108,7 @@ TEST_F(AvoidBoxPlay, NextRunButtonStartsANewRunAndHomeReturnsToTheHub) {
 
 TEST_F(AvoidBoxPlay, PauseFreezesTheRunAndResumeGoesOn) {
     h.Tap(540, 700);
-    h.RunFor(4);
+    h.RunFor(1.6);  // the first boxes are still high above the player
     ASSERT_EQ(MainGameManager::gameMode, GameMode::Play);
     ASSERT_TRUE(h.TapUi("PauseButton"));
     EXPECT_EQ(MainGameManager::gameMode, GameMode::Pause);
