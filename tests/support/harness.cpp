@@ -56,6 +56,8 @@ Harness::Harness(Options options) {
             << "game_server_url = \"" << base << "\"\n"
             << "config_url = \"" << base << "v1/admin/public/Tandimo_Game\"\n";
         HttpClient::SetTransport(nullptr);
+    } else if (options.embeddedServer) {
+        HttpClient::SetTransport(nullptr);
     } else {
         m_http->RespondAlways("/v1/admin/public/Tandimo_Game",
                               HttpResponse{true, 200, gameserver::DefaultConfigDocument(), ""});
@@ -68,7 +70,7 @@ Harness::Harness(Options options) {
     app.configPath = configDir + "/arcadehub.toml";
     app.screenWidth = options.width;
     app.screenHeight = options.height;
-    app.embedServer = false;
+    app.embedServer = options.embeddedServer;
     m_app = std::make_unique<HubApp>(app);
     std::string error;
     if (!m_app->Setup(error)) throw std::runtime_error("harness set-up failed: " + error);
@@ -87,7 +89,7 @@ Harness::~Harness() {
 void Harness::Frame() {
     // A real server answers in real time: while a request is out, give it some per frame so
     // minutes of virtual time do not pass in a few milliseconds.
-    if (m_server && HttpClient::Pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if ((m_server || m_app->embeddedServer()) && HttpClient::Pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     m_app->StepFrame(HubApp::kHeadlessFrame);
 }
 

@@ -37,6 +37,8 @@ public:
         /// Start the reference game server on a free loopback port and talk to it over real
         /// HTTP; otherwise the scripted transport answers, serving the default configuration.
         bool realServer = false;
+        /// Let the application start its own built-in server, as on a fresh install.
+        bool embeddedServer = false;
     };
     Harness();
     explicit Harness(Options options);

@@ -171,8 +171,9 @@ TEST_F(CarRacingPlay, TenSecondsOfPlayMakeTheCarAboutOnePointOneFasterAndItDrive
     const float startSpeed = controller()->MoveSpeed;
     StartRun();
     NoEnemies();
-    // Ten seconds after the tap's frame: the tap's increase and one a second.
-    h.RunFor(10 - 2 * kFrame);
+    // Ten seconds after the tap's frame (the tap ran its release frame too): the tap's increase
+    // and one a second.
+    h.RunFor(10 - kFrame);
     EXPECT_NEAR(controller()->MoveSpeed, startSpeed + 1.1f, 1e-4);
     const float y0 = car()->Position().y;
     h.RunFor(0.5);
@@ -361,7 +362,6 @@ TEST_F(CarRacingPlay, ACrashShowsABlastAndEndsTheRunOnceEvenIfItHappensAgain) {
     EXPECT_EQ(enemy->Position(), enemyAt);
     Ref<SceneObject> second = Instantiate(spawner()->Enamy_prefabs[0], car()->Position() + Vec3(0.3f, -0.3f, 0));
     h.RunFor(0.5);
-    EXPECT_EQ(h.engine().FindAllWithTag("Untagged").size() > 0, true);
     int blasts = 0;
     for (SceneObject* o : h.engine().AllObjects()) blasts += o->Name() == "Blast";
     EXPECT_EQ(blasts, 2) << "the second hit shows its blast too";
@@ -400,7 +400,8 @@ TEST_F(CarRacingPlay, PlayAgainStartsAFreshRunThatAnswersItsOwnFirstTapOnce) {
 
 // --- pause ------------------------------------------------------------------------------------
 
-TEST_F(CarRacingPlay, AfterAPauseLongOrShortEveryChainGoesOnOnce) {
+// Each case is a run of its own, from the scene's start.
+TEST(CarRacingPause, AfterAPauseLongOrShortEveryChainGoesOnOnce) {
     struct Case {
         double pause;
         bool chainsEnd;

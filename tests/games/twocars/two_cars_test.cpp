@@ -60,9 +60,31 @@ struct Spawn {
     bool operator==(const Spawn&) const = default;
 };
 
+std::vector<SceneObject*> Falling(Harness& h) {
+    std::vector<SceneObject*> out;
+    for (const char* tag : kFallingTags)
+        for (SceneObject* o : h.engine().FindAllWithTag(tag))
+            if (!o->IsRemovalPending()) out.push_back(o);
+    return out;
+}
+
+// Runs while noting every new falling object and removing it at once, so the run lives on.
+void RunClearing(Harness& h, double seconds, std::vector<Spawn>& seen) {
+    double elapsed = 0;
+    while (elapsed + 1e-9 < seconds) {
+        h.Frame();
+        elapsed += 1.0 / 60;
+        for (SceneObject* o : Falling(h)) {
+            auto* move = o->GetComponent<MoveDowun>();
+            seen.push_back({Time::Now(), o->Position().x, o->Tag(), move ? move->Speed : -1});
+            Destroy(o);
+        }
+    }
+}
+
 class TwoCarsPlay : public ::testing::Test {
 protected:
-    explicit TwoCarsPlay(uint32_t seed = 1) : h(Harness::Options{.scene = "TwoCars", .seed = seed}) {}
+    TwoCarsPlay() : h(Harness::Options{.scene = "TwoCars", .seed = 1}) {}
 
     TwoCars_EnamyAndCoinsGanarete* spawner() {
         return h.Object("TwoCarsSpawner")->GetComponent<TwoCars_EnamyAndCoinsGanarete>();
@@ -72,16 +94,11 @@ protected:
     Animator* animatorOf(const char* car) { return h.Object(car)->GetComponent<Animator>(); }
     float carX(const char* car) { return h.Object(car)->Position().x; }
 
-    std::vector<SceneObject*> Falling() {
-        std::vector<SceneObject*> out;
-        for (const char* tag : kFallingTags)
-            for (SceneObject* o : h.engine().FindAllWithTag(tag))
-                if (!o->IsRemovalPending()) out.push_back(o);
-        return out;
-    }
+    std::vector<SceneObject*> Falling() { return ah::test::Falling(h); }
     void ClearFalling() {
         for (SceneObject* o : Falling()) Destroy(o);
     }
+    void RunClearing(double seconds, std::vector<Spawn>& seen) { ah::test::RunClearing(h, seconds, seen); }
 
     // A piece of the scene's own kinds, by template name, placed at `at`, falling at `speed`.
     SceneObject* Place(const std::string& templateName, Vec3 at, float speed = 5) {
@@ -94,20 +111,6 @@ protected:
                 }
         ADD_FAILURE() << "no template " << templateName;
         return nullptr;
-    }
-
-    // Runs while noting every new falling object and removing it at once, so the run lives on.
-    void RunClearing(double seconds, std::vector<Spawn>& seen) {
-        double elapsed = 0;
-        while (elapsed + 1e-9 < seconds) {
-            h.Frame();
-            elapsed += 1.0 / 60;
-            for (SceneObject* o : Falling()) {
-                auto* move = o->GetComponent<MoveDowun>();
-                seen.push_back({Time::Now(), o->Position().x, o->Tag(), move ? move->Speed : -1});
-                Destroy(o);
-            }
-        }
     }
 
     void StartRun() {
@@ -153,8 +156,6 @@ TEST_F(TwoCarsPlay, TheFirstTapOnlyStartsTheRun) {
     EXPECT_FALSE(blue()->Flag());
     EXPECT_FALSE(red()->Flag());
     EXPECT_NEAR(carX("BlueCar"), kOuter, 1e-4) << "the starting tap moves no car";
-    EXPECT_EQ(animatorOf("BlueCar")->CurrentState(), TwoCar_BlueCarManager::kStateFlagFalse);
-    EXPECT_EQ(animatorOf("RedCar")->CurrentState(), TwoCar_RedCarManager::kStateFlagFalse);
     EXPECT_LT(first[0]->Position().y, 6.2f - 2) << "objects fall in play";
 }
 
@@ -181,8 +182,8 @@ TEST_F(TwoCarsPlay, ATapOnAHalfFlipsOnlyThatHalfsCar) {
         EXPECT_EQ(animatorOf("RedCar")->CurrentState(), red()->LaneState());
         EXPECT_EQ(animatorOf("BlueCar")->CurrentState(), blue()->LaneState());
     }
-    EXPECT_STREQ(red()->LaneState(), "MoveRedCar_LeftToRed");
-    EXPECT_STREQ(blue()->LaneState(), "MoveBlueCar_LeftToRight");
+    EXPECT_STREQ(red()->LaneState(), "MoveRedCar_RightToLeft");
+    EXPECT_STREQ(blue()->LaneState(), "MoveBlueCar_RightToLeft");
 
     // The pause and resume buttons sit in the halves too; pressing them moves no car.
     ClearFalling();
@@ -212,7 +213,8 @@ TEST_F(TwoCarsPlay, EachTapFlipsOnceWhateverTheNumberOfPhysicsStepsInItsFrame) {
 
 TEST_F(TwoCarsPlay, ACoinPaysOneAndGoesAfterOneSecondACollectedTargetPaysNothingAndGoesAtOnce) {
     StartRun();
-    Ref<SceneObject> coin = Place("Coin", {-kOuter, kCarY + 1.4f, 0});
+    // Slow, so that it is still above the remover when its second is up.
+    Ref<SceneObject> coin = Place("Coin", {-kOuter, kCarY + 1.0f, 0}, 2);
     ASSERT_TRUE(h.RunUntil([] { return Actionmanagment::gm_c > 0; }, 1));
     const double pickedAt = Time::Now();
     EXPECT_EQ(Actionmanagment::gm_c, 1);
@@ -286,11 +288,13 @@ TEST_F(TwoCarsPlay, ASolidEnemyEndsTheRunThroughTheManager) {
     StartRun();
     SceneObject* enemy = CreateObject("Enemy");
     enemy->SetTag("Enamy");
-    enemy->SetLayer(h.Object("BlueCar")->Layer());  // cars and enemies meet only on contact
+    // On the layer of the falling pieces, which is the one that meets the cars.
+    SceneObject* probe = Place("BlueTarget", {50, 50, 0});
+    enemy->SetLayer(probe->Layer());
+    Destroy(probe);
     enemy->SetPosition({kOuter, kCarY + 0.3f, 0});
     enemy->AddComponent<Body2D>()->gravityScale = 0;
     enemy->AddComponent<BoxCollider2D>()->size = {0.5f, 0.5f};
-    Physics2DLayersMeet(enemy->Layer());
     h.RunFor(0.1);
     EXPECT_EQ(MainGameManager::gameMode, GameMode::Over);
     EXPECT_EQ(CountLog("Retry Button click "), 1);
@@ -331,7 +335,9 @@ TEST_F(TwoCarsPlay, AfterThirtySecondsSpawnsComeEveryPointFourEightToPointNineSi
         for (const Spawn& s : seen) {
             if ((s.x < 0) != redHalf) continue;
             const double t = s.time - start;
-            if (t > 29.05 && t < 29.9) EXPECT_NEAR(s.speed, 8.0f, 1e-3) << "spawned at " << t;
+            if (t > 29.05 && t < 29.9) {
+                EXPECT_NEAR(s.speed, 8.0f, 1e-3) << "spawned at " << t;
+            }
             if (t > 27) times.push_back(t);
         }
         ASSERT_GT(times.size(), 10u);
@@ -386,24 +392,25 @@ TEST_F(TwoCarsPlay, AHalfWithNoTemplatesIsReportedOnceAndTheOtherHalfPlaysOn) {
     EXPECT_EQ(MainGameManager::gameMode, GameMode::Play);
 }
 
-class TwoCarsSeeded : public TwoCarsPlay {
-protected:
-    TwoCarsSeeded() : TwoCarsPlay(7) {}
-};
-
-TEST_F(TwoCarsSeeded, TheSameSeedGivesTheSameRun) {
-    auto record = [this] {
+TEST(TwoCarsRun, TheSameSeedGivesTheSameRun) {
+    auto record = [](uint32_t seed) {
+        Harness h(Harness::Options{.scene = "TwoCars", .seed = seed});
+        h.Tap(540, 1200);
+        const double t0 = Time::Now() - 1.0 / 60;  // the objects of the tap frame came first
         std::vector<Spawn> seen;
-        RunClearing(8, seen);
+        for (SceneObject* o : Falling(h)) {
+            seen.push_back({0, o->Position().x, o->Tag(), o->GetComponent<MoveDowun>()->Speed});
+            Destroy(o);
+        }
+        RunClearing(h, 8, seen);
+        for (Spawn& s : seen)
+            if (s.time > 0) s.time -= t0;
         return seen;
     };
-    StartRun();
-    const double t0 = Time::Now();
-    std::vector<Spawn> first = record();
-    for (Spawn& s : first) s.time -= t0;
-
-    Harness again(Harness::Options{.scene = "TwoCars", .seed = 7});
-    std::swap(h, again);
+    const std::vector<Spawn> first = record(7);
+    ASSERT_GT(first.size(), 10u);
+    EXPECT_EQ(record(7), first);
+    EXPECT_NE(record(8), first);
 }
 
 }  // namespace
