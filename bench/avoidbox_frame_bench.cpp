@@ -41,13 +41,17 @@ void BM_AvoidBoxBusyFrame(benchmark::State& state) {
         ah::SceneObject* player = engine.Find("Player");
         if (auto* collider = player->GetComponent<ah::Collider2D>()) engine.Destroy(collider);
         auto* spawner = engine.Find("EnamySpawner")->GetComponent<EnamyCreatorForAvoidBox>();
-        spawner->EnamyGanarateRate = 580;
         ah::Input::QueuePress({540, 700});
         ah::Input::QueueRelease();
-        for (int i = 0; i < 60 * 6; ++i) app.StepFrame(ah::HubApp::kHeadlessFrame);
+        app.StepFrame(ah::HubApp::kHeadlessFrame);
         spawner->CancelScheduled("IncreseHardess");  // keep the load steady while measuring
-
         auto falling = [&] { return engine.FindAllWithTag("Enamy").size() + engine.FindAllWithTag("Junk").size(); };
+        // Raise the spawn rate until about 200 objects are in the air at once.
+        spawner->EnamyGanarateRate = 300;
+        for (int round = 0; round < 20 && falling() < 200; ++round) {
+            for (int i = 0; i < 60 * 5; ++i) app.StepFrame(ah::HubApp::kHeadlessFrame);
+            if (falling() < 190) spawner->EnamyGanarateRate *= 1.1f;
+        }
         size_t before = falling();
         for (auto _ : state) app.StepFrame(ah::HubApp::kHeadlessFrame);
         state.counters["falling_objects"] = static_cast<double>((before + falling()) / 2);
