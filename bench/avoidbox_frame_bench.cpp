@@ -47,7 +47,7 @@ void BM_AvoidBoxBusyFrame(benchmark::State& state) {
         spawner->CancelScheduled("IncreseHardess");  // keep the load steady while measuring
         auto falling = [&] { return engine.FindAllWithTag("Enamy").size() + engine.FindAllWithTag("Junk").size(); };
         // Raise the spawn rate until about 200 objects are in the air at once.
-        spawner->EnamyGanarateRate = 300;
+        spawner->EnamyGanarateRate = 220;
         for (int round = 0; round < 20 && falling() < 200; ++round) {
             for (int i = 0; i < 60 * 5; ++i) app.StepFrame(ah::HubApp::kHeadlessFrame);
             if (falling() < 190) spawner->EnamyGanarateRate *= 1.1f;
