@@ -1,4 +1,4 @@
-// The cost of one Avoid Box frame at a busy moment: about 200 boxes and coins falling, headless.
+// The cost of one Avoid Box frame at a busy moment: some 250 boxes and coins falling, headless.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -37,7 +37,7 @@ void BM_AvoidBoxBusyFrame(benchmark::State& state) {
         app.StartScenes("AvoidBox");
         app.StepFrame(ah::HubApp::kHeadlessFrame);
         ah::Engine& engine = app.engine();
-        // An untouchable player, and a spawner fast enough to keep about 200 objects falling.
+        // An untouchable player, so the run goes on however busy it gets.
         ah::SceneObject* player = engine.Find("Player");
         if (auto* collider = player->GetComponent<ah::Collider2D>()) engine.Destroy(collider);
         auto* spawner = engine.Find("EnamySpawner")->GetComponent<EnamyCreatorForAvoidBox>();
@@ -46,12 +46,10 @@ void BM_AvoidBoxBusyFrame(benchmark::State& state) {
         app.StepFrame(ah::HubApp::kHeadlessFrame);
         spawner->CancelScheduled("IncreseHardess");  // keep the load steady while measuring
         auto falling = [&] { return engine.FindAllWithTag("Enamy").size() + engine.FindAllWithTag("Junk").size(); };
-        // Raise the spawn rate until about 200 objects are in the air at once.
-        spawner->EnamyGanarateRate = 220;
-        for (int round = 0; round < 20 && falling() < 200; ++round) {
-            for (int i = 0; i < 60 * 5; ++i) app.StepFrame(ah::HubApp::kHeadlessFrame);
-            if (falling() < 190) spawner->EnamyGanarateRate *= 1.1f;
-        }
+        // The spawner makes at most one object a frame: 60 a second keep about 250 in the air
+        // over the 4.5 s an object takes to fall past the view (every other frame gives 130).
+        spawner->EnamyGanarateRate = 700;
+        for (int i = 0; i < 60 * 8; ++i) app.StepFrame(ah::HubApp::kHeadlessFrame);
         size_t before = falling();
         for (auto _ : state) app.StepFrame(ah::HubApp::kHeadlessFrame);
         state.counters["falling_objects"] = static_cast<double>((before + falling()) / 2);
