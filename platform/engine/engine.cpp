@@ -362,15 +362,29 @@ void Engine::ComponentEnabledChanged(SceneComponent* c) {
     NotifyActive(c, c->m_enabled);
 }
 
+namespace {
+// Hook order: executionOrder, then creation. Removed slots (null) sink to the end.
+bool RunsBefore(const SceneComponent* a, const SceneComponent* b, int orderA, int orderB, uint64_t seqA,
+                uint64_t seqB) {
+    if (!a || !b) return a != nullptr && b == nullptr;
+    if (orderA != orderB) return orderA < orderB;
+    return seqA < seqB;
+}
+}  // namespace
+
+void Engine::SortComponents() {
+    auto before = [](SceneComponent* a, SceneComponent* b) {
+        return RunsBefore(a, b, a ? a->executionOrder : 0, b ? b->executionOrder : 0, a ? a->m_sequence : 0,
+                          b ? b->m_sequence : 0);
+    };
+    // New components usually arrive in order already (appended, default order): check first.
+    if (!std::is_sorted(m_components.begin(), m_components.end(), before))
+        std::stable_sort(m_components.begin(), m_components.end(), before);
+    m_listsDirty = false;
+}
+
 void Engine::RunStarts() {
-    if (m_listsDirty) {
-        std::stable_sort(m_components.begin(), m_components.end(), [](SceneComponent* a, SceneComponent* b) {
-            if (!a || !b) return a != nullptr && b == nullptr;
-            if (a->executionOrder != b->executionOrder) return a->executionOrder < b->executionOrder;
-            return a->m_sequence < b->m_sequence;
-        });
-        m_listsDirty = false;
-    }
+    if (m_listsDirty) SortComponents();
     ForEachComponent([&](SceneComponent* c) {
         if (c->m_started || !c->m_created || !c->m_enabled || !c->Object().ActiveInHierarchy()) return;
         c->m_started = true;
@@ -391,12 +405,7 @@ void Engine::Frame(float realDt) {
     Time::s_unscaledTime += dt;
     ++Time::s_frameCount;
     // Catch execution-order changes made since the last frame.
-    if (!std::is_sorted(m_components.begin(), m_components.end(), [](SceneComponent* a, SceneComponent* b) {
-            if (!a || !b) return false;
-            if (a->executionOrder != b->executionOrder) return a->executionOrder < b->executionOrder;
-            return a->m_sequence < b->m_sequence;
-        }))
-        m_listsDirty = true;
+    m_listsDirty = true;
 
     // 1. platform events
     Input::Latch();

@@ -158,6 +158,7 @@ private:
     void Awaken(SceneComponent* c);
     void NotifyActive(SceneComponent* c, bool active);
     void RunStarts();
+    void SortComponents();
     void RunScheduled();
     void ResumeRoutine(Routine& r);
     void ProcessRemovals();
