@@ -90,9 +90,13 @@ class CarRacingPlay : public ::testing::Test {
 protected:
     CarRacingPlay() : h(Harness::Options{.scene = "CarRacing", .seed = 1}) {}
 
-    CarAndCoinGanaratore* spawner() { return h.Object("CarSpawner")->GetComponent<CarAndCoinGanaratore>(); }
+    CarAndCoinGanaratore* spawner() {
+        return h.Object("CarSpawner")->GetComponent<CarAndCoinGanaratore>();
+    }
     SceneObject* car() { return h.engine().FindWithTag("Player"); }
-    CarRacing_PlayerController* controller() { return car()->GetComponent<CarRacing_PlayerController>(); }
+    CarRacing_PlayerController* controller() {
+        return car()->GetComponent<CarRacing_PlayerController>();
+    }
     Camera* camera() { return Camera::Main(); }
 
     size_t Count(const char* tag) {
@@ -135,7 +139,8 @@ TEST_F(CarRacingPlay, TheFirstTapStartsTheChainsOnceAndNothingMovesBefore) {
     ASSERT_EQ(h.engine().ActiveSceneName(), "CarRacing");
     EXPECT_EQ(MainGameManager::gameMode, GameMode::Start);
     ASSERT_NE(car(), nullptr);
-    EXPECT_EQ(PlayerCameraFollow::Target_pos.Get(), car()) << "the camera follows the car the spawner placed";
+    EXPECT_EQ(PlayerCameraFollow::Target_pos.Get(), car())
+        << "the camera follows the car the spawner placed";
     const float startSpeed = controller()->MoveSpeed;
     const Vec3 startAt = car()->Position();
     EXPECT_EQ(startAt, h.Object("PlayerStartPos")->Position());
@@ -236,7 +241,7 @@ TEST_F(CarRacingPlay, TheSignOfTheFingersWorldXDecidesTheTiltWhereverTheCarIs) {
         HoldAtWorldX(c.fingerX);
         const float x0 = car()->Position().x;
         h.RunFor(0.25);
-        EXPECT_EQ(c.tilt < 0, car()->Position().x > x0) << "it drifts the way it leans";
+        EXPECT_EQ(c.tilt<0, car()->Position().x> x0) << "it drifts the way it leans";
         h.RunFor(0.75);
         EXPECT_NEAR(SignedZ(*car()), c.tilt, 0.5f);
         LetGo();
@@ -310,16 +315,25 @@ TEST_F(CarRacingPlay, ACoinInTheCarsWayCountsPlaysCallAndGoesASecondLater) {
     ASSERT_TRUE(coin);
     coin->SetPosition(car()->Position() + Vec3(0, 1.5f, 0));
     ASSERT_TRUE(h.RunUntil([] { return Actionmanagment::gm_c == 1; }, 2));
+    const double touched = Time::Now();
     EXPECT_EQ(h.Object("RunCoinsText")->GetComponent<Text>()->text, "1");
     auto* anim = coin->GetComponent<Animator>();
     EXPECT_TRUE(anim->GetBool("Call"));
     h.Frame();
     EXPECT_EQ(anim->CurrentState(), "Call");
-    h.RunFor(0.9);
+
+    // Touched again within its last second, it counts again.
+    coin->SetPosition(car()->Position() + Vec3(2, 0, 0));
+    h.RunFor(0.2);
+    coin->SetPosition(car()->Position() + Vec3(0, 0.5f, 0));
+    h.RunFor(0.1);
+    EXPECT_EQ(Actionmanagment::gm_c, 2);
+
+    ASSERT_TRUE(h.RunUntil([&] { return Time::Now() - touched >= 0.95; }, 1));
     EXPECT_TRUE(coin) << "the pick-up plays for a second";
-    h.RunFor(0.15);
+    h.RunFor(0.1);
     EXPECT_FALSE(coin);
-    EXPECT_EQ(Actionmanagment::gm_c, 1);
+    EXPECT_EQ(Actionmanagment::gm_c, 2);
 }
 
 TEST_F(CarRacingPlay, CarsAndCoinsLeftBehindAreRemoved) {
@@ -334,7 +348,8 @@ TEST_F(CarRacingPlay, CarsAndCoinsLeftBehindAreRemoved) {
     EXPECT_LT(most, 30u);
     const float bottom = camera()->Object().Position().y - camera()->orthographicSize;
     for (const char* tag : {"Enamy", "Junk"})
-        for (SceneObject* o : h.engine().FindAllWithTag(tag)) EXPECT_GT(o->Position().y, bottom - 3) << tag;
+        for (SceneObject* o : h.engine().FindAllWithTag(tag))
+            EXPECT_GT(o->Position().y, bottom - 3) << tag;
 }
 
 // --- the crash --------------------------------------------------------------------------------
@@ -360,7 +375,8 @@ TEST_F(CarRacingPlay, ACrashShowsABlastAndEndsTheRunOnceEvenIfItHappensAgain) {
     h.RunFor(0.5);
     EXPECT_NEAR((car()->Position() - carAt).Length(), 0, 0.05f);
     EXPECT_EQ(enemy->Position(), enemyAt);
-    Ref<SceneObject> second = Instantiate(spawner()->Enamy_prefabs[0], car()->Position() + Vec3(0.3f, -0.3f, 0));
+    Ref<SceneObject> second =
+        Instantiate(spawner()->Enamy_prefabs[0], car()->Position() + Vec3(0.3f, -0.3f, 0));
     h.RunFor(0.5);
     int blasts = 0;
     for (SceneObject* o : h.engine().AllObjects()) blasts += o->Name() == "Blast";
@@ -453,6 +469,44 @@ TEST(CarRacingPause, AfterAPauseLongOrShortEveryChainGoesOnOnce) {
         EXPECT_GE(raises, 5);
         EXPECT_LE(raises, 6) << "one speed chain, not two";
     }
+}
+
+}  // namespace
+}  // namespace ah::test
+
+namespace ah::test {
+namespace {
+
+// Twelve seconds of weaving from the same seed end in the same scene, object for object.
+std::string SeededRunDump() {
+    Harness run(Harness::Options{.scene = "CarRacing", .seed = 5});
+    run.Tap(540, 960);
+    for (int i = 0; i < 6; ++i) {
+        run.Hold(i % 2 ? 200.f : 880.f, 600);
+        run.RunFor(1);
+        run.Release();
+        run.RunFor(1);
+    }
+    return run.engine().DumpScene();
+}
+
+TEST(CarRacingSeed, TheSameSeedAndInputGiveTheSameRun) {
+    const std::string first = SeededRunDump();
+    EXPECT_EQ(first, SeededRunDump());
+    EXPECT_NE(first.find("EnamyCar"), std::string::npos);
+}
+
+TEST(CarRacingFromTheHub, TheHubsButtonOpensARunThatWaitsForItsTap) {
+    Harness h(Harness::Options{.scene = "Hub", .seed = 3});
+    h.RunFor(0.5);
+    ASSERT_TRUE(h.TapUi("CarRacingButton"));
+    ASSERT_TRUE(h.RunUntil([&] { return h.engine().ActiveSceneName() == "CarRacing"; }, 3));
+    h.RunFor(0.2);
+    EXPECT_EQ(MainGameManager::gameMode, GameMode::Start);
+    ASSERT_NE(h.engine().FindWithTag("Player"), nullptr);
+    h.Tap(540, 960);
+    EXPECT_EQ(MainGameManager::gameMode, GameMode::Play);
+    EXPECT_EQ(h.engine().FindAllWithTag("Enamy").size(), 1u);
 }
 
 }  // namespace
