@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +23,6 @@
 #include "platform/physics/body2d.h"
 #include "platform/physics/collider2d.h"
 #include "platform/ui/text.h"
-#include "screens/UiManager.h"
 #include "tests/support/harness.h"
 
 namespace ah::test {
@@ -90,7 +87,9 @@ protected:
         return h.Object("TwoCarsSpawner")->GetComponent<TwoCars_EnamyAndCoinsGanarete>();
     }
     TwoCar_RedCarManager* red() { return h.Object("RedCar")->GetComponent<TwoCar_RedCarManager>(); }
-    TwoCar_BlueCarManager* blue() { return h.Object("BlueCar")->GetComponent<TwoCar_BlueCarManager>(); }
+    TwoCar_BlueCarManager* blue() {
+        return h.Object("BlueCar")->GetComponent<TwoCar_BlueCarManager>();
+    }
     Animator* animatorOf(const char* car) { return h.Object(car)->GetComponent<Animator>(); }
     float carX(const char* car) { return h.Object(car)->Position().x; }
 
@@ -98,7 +97,9 @@ protected:
     void ClearFalling() {
         for (SceneObject* o : Falling()) Destroy(o);
     }
-    void RunClearing(double seconds, std::vector<Spawn>& seen) { ah::test::RunClearing(h, seconds, seen); }
+    void RunClearing(double seconds, std::vector<Spawn>& seen) {
+        ah::test::RunClearing(h, seconds, seen);
+    }
 
     // A piece of the scene's own kinds, by template name, placed at `at`, falling at `speed`.
     SceneObject* Place(const std::string& templateName, Vec3 at, float speed = 5) {
@@ -132,7 +133,11 @@ TEST_F(TwoCarsPlay, TheFirstTapOnlyStartsTheRun) {
     EXPECT_NEAR(carX("RedCar"), -kOuter, 1e-4);
     EXPECT_NEAR(carX("BlueCar"), kOuter, 1e-4);
 
-    h.Tap(900, 700);  // the right half: it would flip the blue car in play
+    // The right half: it would flip the blue car in play. With one-second physics steps the tap's
+    // frame runs no step, and the press is seen only by the frame hooks.
+    Time::SetFixedDeltaTime(1);
+    h.Tap(900, 700);
+    Time::SetFixedDeltaTime(Time::kDefaultFixedDelta);
     EXPECT_EQ(MainGameManager::gameMode, GameMode::Play);
     EXPECT_EQ(CountLog("call"), 1);
     EXPECT_FALSE(h.Object("TapToStart")->ActiveSelf());
@@ -141,11 +146,14 @@ TEST_F(TwoCarsPlay, TheFirstTapOnlyStartsTheRun) {
     // One object in each half at once, and the ramp's first step.
     std::vector<SceneObject*> first = Falling();
     ASSERT_EQ(first.size(), 2u);
-    std::sort(first.begin(), first.end(), [](auto* a, auto* b) { return a->Position().x < b->Position().x; });
+    std::sort(first.begin(), first.end(),
+              [](auto* a, auto* b) { return a->Position().x < b->Position().x; });
     EXPECT_LT(first[0]->Position().x, 0);
-    EXPECT_TRUE(first[0]->CompareTag("RR") || first[0]->CompareTag("RS") || first[0]->CompareTag("Junk"));
+    EXPECT_TRUE(first[0]->CompareTag("RR") || first[0]->CompareTag("RS") ||
+                first[0]->CompareTag("Junk"));
     EXPECT_GT(first[1]->Position().x, 0);
-    EXPECT_TRUE(first[1]->CompareTag("BR") || first[1]->CompareTag("BS") || first[1]->CompareTag("Junk"));
+    EXPECT_TRUE(first[1]->CompareTag("BR") || first[1]->CompareTag("BS") ||
+                first[1]->CompareTag("Junk"));
     int coins = 0;
     for (SceneObject* o : first) coins += o->CompareTag("Junk");
     EXPECT_EQ(TempData::HowMuchCreated_Data_c, coins);
@@ -166,8 +174,8 @@ TEST_F(TwoCarsPlay, ATapOnAHalfFlipsOnlyThatHalfsCar) {
         bool redFlips, blueFlips;
     };
     // 540 is the exact middle of the screen (world x 0): neither car.
-    const Case cases[] = {{900, false, true}, {180, true, false}, {540, false, false},
-                          {1079, false, true}, {1, true, false},  {560, false, true}};
+    const Case cases[] = {{900, false, true},  {180, true, false}, {540, false, false},
+                          {1079, false, true}, {1, true, false},   {560, false, true}};
     bool redFlag = false, blueFlag = false;
     for (const Case& c : cases) {
         ClearFalling();
@@ -179,8 +187,14 @@ TEST_F(TwoCarsPlay, ATapOnAHalfFlipsOnlyThatHalfsCar) {
         EXPECT_EQ(blue()->Flag(), blueFlag) << "tap at " << c.pixelX;
         EXPECT_NEAR(carX("RedCar"), redFlag ? -kInner : -kOuter, 1e-3) << "tap at " << c.pixelX;
         EXPECT_NEAR(carX("BlueCar"), blueFlag ? kInner : kOuter, 1e-3) << "tap at " << c.pixelX;
-        EXPECT_EQ(animatorOf("RedCar")->CurrentState(), red()->LaneState());
-        EXPECT_EQ(animatorOf("BlueCar")->CurrentState(), blue()->LaneState());
+        // Until its first flip a car stays where the scene put it, in no state.
+        for (auto [car, manager] :
+             {std::pair<const char*, TwoCar_CarManager*>{"RedCar", red()}, {"BlueCar", blue()}}) {
+            const std::string& state = animatorOf(car)->CurrentState();
+            if (!state.empty() || manager->Flag()) {
+                EXPECT_EQ(state, manager->LaneState()) << car;
+            }
+        }
     }
     EXPECT_STREQ(red()->LaneState(), "MoveRedCar_RightToLeft");
     EXPECT_STREQ(blue()->LaneState(), "MoveBlueCar_RightToLeft");
@@ -253,7 +267,8 @@ TEST_F(TwoCarsPlay, ATargetThatGetsPastItsCarEndsTheRunAtTheBottomLine) {
     EXPECT_EQ(CountLog("Retry Button click "), 1);
     EXPECT_TRUE(animatorOf("RedCar")->Enabled()) << "no car touched an obstacle";
     EXPECT_FALSE(h.Object("Cloud_L")->ActiveSelf());
-    ASSERT_TRUE(h.RunUntil([&] { return h.Object("Over_Panel")->ActiveSelf(); }, 2)) << "no coins: the run-over panel";
+    ASSERT_TRUE(h.RunUntil([&] { return h.Object("Over_Panel")->ActiveSelf(); }, 2))
+        << "no coins: the run-over panel";
 
     // Play again: a fresh run that waits for its tap, with no chain of the old one left.
     ASSERT_TRUE(h.TapUi("NextRunButton"));
@@ -272,8 +287,7 @@ TEST_F(TwoCarsPlay, AnObstacleEndsTheRunAndStopsItsCarWhereItIs) {
     ASSERT_GT(x, -kOuter + 0.05f);
     ASSERT_LT(x, -kInner - 0.05f);
     Place("RedObstacle", {x, kCarY, 0});
-    h.Frame();
-    EXPECT_EQ(MainGameManager::gameMode, GameMode::Over);
+    ASSERT_TRUE(h.RunUntil([] { return MainGameManager::gameMode == GameMode::Over; }, 0.1));
     EXPECT_FALSE(animatorOf("RedCar")->Enabled());
     EXPECT_TRUE(animatorOf("BlueCar")->Enabled());
     const float stoppedAt = carX("RedCar");
@@ -309,8 +323,8 @@ TEST_F(TwoCarsPlay, SeveralGameOverTriggersInOneStepEndTheRunOnce) {
     Place("RedObstacle", {-kOuter, kCarY, 0});
     Place("BlueObstacle", {kOuter, kCarY, 0});
     Place("BlueTarget", {kInner, kBottomLineY, 0});
-    h.Frame();
-    EXPECT_EQ(MainGameManager::gameMode, GameMode::Over);
+    // A 1/60-s frame runs at most one physics step: the frame of the first one.
+    ASSERT_TRUE(h.RunUntil([] { return MainGameManager::gameMode == GameMode::Over; }, 0.1));
     EXPECT_FALSE(animatorOf("RedCar")->Enabled());
     EXPECT_FALSE(animatorOf("BlueCar")->Enabled());
     EXPECT_EQ(CountLog("BlueTarget"), 1);
@@ -320,7 +334,8 @@ TEST_F(TwoCarsPlay, SeveralGameOverTriggersInOneStepEndTheRunOnce) {
     EXPECT_TRUE(over->ActiveSelf());
 }
 
-TEST_F(TwoCarsPlay, AfterThirtySecondsSpawnsComeEveryPointFourEightToPointNineSixSecondsAtSpeedEight) {
+TEST_F(TwoCarsPlay,
+       AfterThirtySecondsSpawnsComeEveryPointFourEightToPointNineSixSecondsAtSpeedEight) {
     StartRun();
     std::vector<Spawn> seen;
     const double start = Time::Now();
@@ -390,6 +405,66 @@ TEST_F(TwoCarsPlay, AHalfWithNoTemplatesIsReportedOnceAndTheOtherHalfPlaysOn) {
     for (const LogLine& l : Log::Captured()) errors += l.level == LogLevel::Error;
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(MainGameManager::gameMode, GameMode::Play);
+}
+
+TEST_F(TwoCarsPlay, ACarefulPlayerLastsAMinuteAndCollectsCoins) {
+    StartRun();
+    // Each car heads for the lane of the nearest piece still ahead of it, unless that is an
+    // obstacle; one tap at a time, as with one finger.
+    auto nextPiece = [&](bool redHalf) {
+        SceneObject* next = nullptr;
+        for (SceneObject* o : Falling()) {
+            if ((o->Position().x < 0) != redHalf || o->Position().y < kCarY - 0.7f) continue;
+            if (o->CompareTag("Junk") && o->GetComponent<Animator>()->GetBool("Call")) continue;
+            if (!next || o->Position().y < next->Position().y) next = o;
+        }
+        return next;
+    };
+    const double start = Time::Now();
+    while (MainGameManager::gameMode == GameMode::Play && Time::Now() - start < 60) {
+        bool tapped = false;
+        for (bool redHalf : {true, false}) {
+            SceneObject* next = nextPiece(redHalf);
+            if (!next || tapped) continue;
+            TwoCar_CarManager* car = redHalf ? static_cast<TwoCar_CarManager*>(red()) : blue();
+            const bool pieceInner = std::fabs(next->Position().x) < (kInner + kOuter) / 2;
+            const bool avoid = next->CompareTag("RS") || next->CompareTag("BS");
+            if (car->Flag() != (pieceInner != avoid)) {
+                h.Tap(redHalf ? 100 : 980, 900);
+                tapped = true;
+            }
+        }
+        if (!tapped) h.Frame();
+    }
+    EXPECT_EQ(MainGameManager::gameMode, GameMode::Play)
+        << "ended after " << Time::Now() - start << " s";
+    EXPECT_GT(Actionmanagment::gm_c, 10);
+    EXPECT_EQ(CountLog("<color=Yellow>Call</color>"), Actionmanagment::gm_c);
+    EXPECT_GE(TempData::HowMuchCreated_Data_c, Actionmanagment::gm_c);
+}
+
+TEST(TwoCarsRun, TheHubsButtonOpensTheGame) {
+    Harness h;
+    ASSERT_EQ(h.engine().ActiveSceneName(), "Hub");
+    ASSERT_TRUE(h.TapUi("TwoCarsButton"));
+    ASSERT_TRUE(h.RunUntil([&] { return h.engine().ActiveSceneName() == "TwoCars"; }, 3));
+    h.RunFor(0.1);
+    EXPECT_EQ(h.engine().ActiveSceneIndex(), 9);
+    EXPECT_EQ(MainGameManager::gameMode, GameMode::Start);
+    h.Tap(540, 1200);
+    EXPECT_EQ(MainGameManager::gameMode, GameMode::Play);
+}
+
+TEST(TwoCarsRun, ScreensTallerThan1920PixelsSeeMoreOfTheRoad) {
+    struct Case {
+        int height;
+        float size;
+    };
+    for (Case c : {Case{1920, 5}, Case{2340, 5.6f}}) {
+        Harness h(Harness::Options{.scene = "TwoCars", .height = c.height});
+        ASSERT_NE(Camera::Main(), nullptr);
+        EXPECT_FLOAT_EQ(Camera::Main()->orthographicSize, c.size) << c.height << " pixels high";
+    }
 }
 
 TEST(TwoCarsRun, TheSameSeedGivesTheSameRun) {
