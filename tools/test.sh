@@ -23,13 +23,13 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   echo "== fuzz targets"
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DARCADEHUB_FUZZ=ON -DARCADEHUB_TESTS=OFF -DARCADEHUB_BENCH=OFF >/dev/null
+    -DARCADEHUB_FUZZ=ON -DARCADEHUB_TESTS=ON -DARCADEHUB_BENCH=OFF >/dev/null
   targets=$(cd tests/fuzz && ls *_fuzz.cpp | sed 's/\.cpp$//')
   ninja -C build-fuzz $targets
   for t in $targets; do
     echo "-- $t"
     mkdir -p build-fuzz/corpus/$t
-    build-fuzz/$t -runs=20000 -max_len=4096 -seed=1 build-fuzz/corpus/$t 2>&1 | tail -n 2
+    build-fuzz/tests/$t -runs=20000 -max_len=4096 -seed=1 build-fuzz/corpus/$t 2>&1 | tail -n 2
   done
 fi
 
