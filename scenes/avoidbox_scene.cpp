@@ -14,7 +14,6 @@
 #include "games/avoidbox/MoveDowun.h"
 #include "games/avoidbox/moveSTarBg.h"
 #include "platform/anim/animator.h"
-#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/body2d.h"
 #include "platform/physics/collider2d.h"
@@ -23,6 +22,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/ui/ui_builder.h"
+#include "scenes/scene_kit.h"
 #include "scenes/shared_canvas.h"
 
 using namespace ah;
@@ -52,22 +52,11 @@ constexpr float kStarsSpeed = 1.8f;
 enum Layer { kPlayerLayer = 8, kEnamyLayer = 9, kJunkLayer = 10, kRemoverLayer = 11 };
 
 void SetUpLayers() {
-    Physics2D::ResetSettings();
-    for (int a : {kPlayerLayer, kEnamyLayer, kJunkLayer, kRemoverLayer})
-        for (int b : {kPlayerLayer, kEnamyLayer, kJunkLayer, kRemoverLayer}) Physics2D::SetLayerCollision(a, b, false);
+    IsolateLayers({kPlayerLayer, kEnamyLayer, kJunkLayer, kRemoverLayer});
     Physics2D::SetLayerCollision(kPlayerLayer, kEnamyLayer, true);
     Physics2D::SetLayerCollision(kPlayerLayer, kJunkLayer, true);
     Physics2D::SetLayerCollision(kRemoverLayer, kEnamyLayer, true);
     Physics2D::SetLayerCollision(kRemoverLayer, kJunkLayer, true);
-}
-
-SpriteRenderer* Sprite2D(SceneObject* obj, const std::string& shape, Color c, Vec2 size, int order) {
-    auto* s = obj->AddComponent<SpriteRenderer>();
-    s->shape = shape;
-    s->color = c;
-    s->size = size;
-    s->sortingOrder = order;
-    return s;
 }
 
 // A box kind: a falling solid with a trail, and a glowing core (its first child) with its own.
@@ -177,16 +166,9 @@ void BackgroundChain(const std::string& name, float speed, int order, const std:
 void BuildAvoidBox() {
     SetUpLayers();
 
-    SceneObject* cam = CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->SetPosition({0, 0, -10});
-    auto* camera = cam->AddComponent<Camera>();
-    camera->orthographicSize = 5;
-    camera->backgroundColor = Color::Rgb8(16, 18, 40);
+    MainCamera(5, Color::Rgb8(16, 18, 40));
 
-    SceneObject* runCoins = CreateObject("RunCoins");
-    runCoins->AddComponent<Actionmanagment>();
-    runCoins->AddComponent<TempData>();
+    RunCoinComponents();
 
     // Far soft hills, then nearer stars; positions spread over one 12.45-unit tile.
     std::vector<Vec3> hills, stars;

@@ -23,6 +23,7 @@
 #include "platform/render/particle_burst.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_builder.h"
+#include "scenes/scene_kit.h"
 #include "scenes/shared_canvas.h"
 
 using namespace ah;
@@ -64,25 +65,11 @@ enum Layer {
 };
 
 void SetUpLayers() {
-    Physics2D::ResetSettings();
-    const int all[] = {kPlayerLayer,  kEnamyLayer, kJunkLayer,
-                       kRemoverLayer, kRoadLayer,  kWallLayer};
-    for (int a : all)
-        for (int b : all) Physics2D::SetLayerCollision(a, b, false);
+    IsolateLayers({kPlayerLayer, kEnamyLayer, kJunkLayer, kRemoverLayer, kRoadLayer, kWallLayer});
     for (int b : {kEnamyLayer, kJunkLayer, kRoadLayer, kWallLayer})
         Physics2D::SetLayerCollision(kPlayerLayer, b, true);
     Physics2D::SetLayerCollision(kRemoverLayer, kEnamyLayer, true);
     Physics2D::SetLayerCollision(kRemoverLayer, kJunkLayer, true);
-}
-
-SpriteRenderer* Sprite2D(SceneObject* obj, const std::string& shape, Color c, Vec2 size,
-                         int order) {
-    auto* s = obj->AddComponent<SpriteRenderer>();
-    s->shape = shape;
-    s->color = c;
-    s->size = size;
-    s->sortingOrder = order;
-    return s;
 }
 
 SceneObject* Decoration(SceneObject* parent, const std::string& name, Vec3 at,
@@ -246,17 +233,11 @@ void RoadTile(int index) {
 void BuildCarRacing() {
     SetUpLayers();
 
-    SceneObject* cam = CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
+    SceneObject* cam = &MainCamera(tune::kViewHalfHeight, Color::Rgb8(74, 150, 82))->Object();
     cam->SetPosition({0, tune::kCameraAhead, -10});
-    auto* camera = cam->AddComponent<Camera>();
-    camera->orthographicSize = tune::kViewHalfHeight;
-    camera->backgroundColor = Color::Rgb8(74, 150, 82);
     cam->AddComponent<PlayerCameraFollow>()->Speed = tune::kCameraFollow;
 
-    SceneObject* runCoins = CreateObject("RunCoins");
-    runCoins->AddComponent<Actionmanagment>();
-    runCoins->AddComponent<TempData>();
+    RunCoinComponents();
 
     for (int i = 0; i < tune::kTiles; ++i) RoadTile(i);
 

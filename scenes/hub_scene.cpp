@@ -12,6 +12,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 #include "scenes/hub_games.h"
+#include "scenes/scene_kit.h"
 #include "scenes/shared_canvas.h"
 #include "screens/UiManager.h"
 #include "server/BackEndSide.h"
@@ -47,10 +48,7 @@ void SettingsToggle(SceneObject* parent, const std::string& name, Vec2 pos, cons
 }  // namespace
 
 void BuildHub() {
-    SceneObject* cam = CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->SetPosition({0, 0, -10});
-    cam->AddComponent<Camera>()->backgroundColor = Color::Rgb8(24, 26, 48);
+    MainCamera(5, Color::Rgb8(24, 26, 48));
 
     // The persistent singletons: the game-server client, the server clock, the sound manager.
     CreateObject("BackEndSide")->AddComponent<BackEndSide>();

@@ -14,13 +14,13 @@
 #include "games/twocars/TwoCar_RedCarManager.h"
 #include "games/twocars/TwoCars_EnamyAndCoinsGanarete.h"
 #include "platform/anim/animator.h"
-#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/body2d.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_builder.h"
+#include "scenes/scene_kit.h"
 #include "scenes/shared_canvas.h"
 
 using namespace ah;
@@ -59,23 +59,10 @@ constexpr Color kCloud = Color::Rgb8(50, 60, 118);
 enum Layer { kCarLayer = 8, kFallingLayer = 9, kLineLayer = 10, kRemoverLayer = 11 };
 
 void SetUpLayers() {
-    Physics2D::ResetSettings();
-    const int layers[] = {kCarLayer, kFallingLayer, kLineLayer, kRemoverLayer};
-    for (int a : layers)
-        for (int b : layers) Physics2D::SetLayerCollision(a, b, false);
+    IsolateLayers({kCarLayer, kFallingLayer, kLineLayer, kRemoverLayer});
     Physics2D::SetLayerCollision(kCarLayer, kFallingLayer, true);
     Physics2D::SetLayerCollision(kLineLayer, kFallingLayer, true);
     Physics2D::SetLayerCollision(kRemoverLayer, kFallingLayer, true);
-}
-
-SpriteRenderer* Sprite2D(SceneObject* obj, const std::string& shape, Color c, Vec2 size,
-                         int order) {
-    auto* s = obj->AddComponent<SpriteRenderer>();
-    s->shape = shape;
-    s->color = c;
-    s->size = size;
-    s->sortingOrder = order;
-    return s;
 }
 
 AnimationClip Clip(std::string name, float length, bool loop, std::vector<AnimationTrack> tracks) {
@@ -226,16 +213,9 @@ SceneObject* TriggerStrip(const std::string& name, float y, int layer) {
 void BuildTwoCars() {
     SetUpLayers();
 
-    SceneObject* cam = CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->SetPosition({0, 0, -10});
-    auto* camera = cam->AddComponent<Camera>();
-    camera->orthographicSize = 5;
-    camera->backgroundColor = tune::kBackground;
+    MainCamera(5, tune::kBackground);
 
-    SceneObject* runCoins = CreateObject("RunCoins");
-    runCoins->AddComponent<Actionmanagment>();
-    runCoins->AddComponent<TempData>();
+    RunCoinComponents();
 
     Road();
     SceneObject* cloudL = Cloud("Cloud_L", {-1.3f, 3.4f, 4}, 0.5f);

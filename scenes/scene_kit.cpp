@@ -1,0 +1,44 @@
+#include "scenes/scene_kit.h"
+
+#include "core/Actionmanagment.h"
+#include "core/TempData.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/physics2d.h"
+
+using namespace ah;
+
+namespace scenes {
+
+Camera* MainCamera(float orthographicSize, Color background) {
+    SceneObject* cam = CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->SetPosition({0, 0, -10});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->orthographicSize = orthographicSize;
+    camera->backgroundColor = background;
+    return camera;
+}
+
+SceneObject* RunCoinComponents() {
+    SceneObject* runCoins = CreateObject("RunCoins");
+    runCoins->AddComponent<Actionmanagment>();
+    runCoins->AddComponent<TempData>();
+    return runCoins;
+}
+
+SpriteRenderer* Sprite2D(SceneObject* obj, const std::string& shape, Color colour, Vec2 size, int sortingOrder) {
+    auto* s = obj->AddComponent<SpriteRenderer>();
+    s->shape = shape;
+    s->color = colour;
+    s->size = size;
+    s->sortingOrder = sortingOrder;
+    return s;
+}
+
+void IsolateLayers(std::initializer_list<int> layers) {
+    Physics2D::ResetSettings();
+    for (int a : layers)
+        for (int b : layers) Physics2D::SetLayerCollision(a, b, false);
+}
+
+}  // namespace scenes
