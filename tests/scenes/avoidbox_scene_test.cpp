@@ -11,17 +11,10 @@
 #include "screens/UiManager.h"
 #include "tests/support/avoidbox_pilot.h"
 #include "tests/support/harness.h"
+#include "tests/support/show_counter.h"
 
 namespace ah::test {
 namespace {
-
-// Counts how often the object it sits on is shown.
-class ShowCounter : public SceneComponent {
-    AH_COMPONENT(ShowCounter)
-public:
-    static inline int shown = 0;
-    void OnActivated() override { ++shown; }
-};
 
 size_t PickupLines() {
     size_t n = 0;

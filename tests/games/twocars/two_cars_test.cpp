@@ -24,17 +24,10 @@
 #include "platform/physics/collider2d.h"
 #include "platform/ui/text.h"
 #include "tests/support/harness.h"
+#include "tests/support/show_counter.h"
 
 namespace ah::test {
 namespace {
-
-// Counts how often the object it sits on is shown.
-class ShowCounter : public SceneComponent {
-    AH_COMPONENT(ShowCounter)
-public:
-    static inline int shown = 0;
-    void OnActivated() override { ++shown; }
-};
 
 constexpr float kInner = 0.703f, kOuter = 2.109f;  // the scene's lane centres, |x|
 constexpr float kCarY = -3.2f;
