@@ -29,6 +29,7 @@
 #include "scenes/scenes.h"
 #include "server/BackEndSide.h"
 #include "server/GetDataFromeJson.h"
+#include "games/ballhit/UiManager_Ballhit.h"
 
 namespace ah {
 namespace fs = std::filesystem;
@@ -112,6 +113,7 @@ bool HubApp::Setup(std::string& error) {
     BackEndSide::Api = m_settings.gameServerUrl;
     BackEndSide::ProtocolKey = m_settings.protocolKey;
     GetDataFromeJson::ConfigUrl = m_settings.configUrl;
+    UiManager_Ballhit::StoreAddress = m_settings.storeUrl;
 
     m_engine = std::make_unique<Engine>();
     RegisterScenes(*m_engine);

@@ -12,9 +12,11 @@
 #include "games/ballhit/Dimand.h"
 #include "games/ballhit/Dimond_Effact_Manage.h"
 #include "games/ballhit/GameManager_BallHit.h"
+#include "games/ballhit/GiftBurst.h"
 #include "games/ballhit/GiftBox_Controller.h"
 #include "games/ballhit/Interception_Controller.h"
 #include "games/ballhit/Platform_Mangamant.h"
+#include "games/ballhit/PlayOnActivate.h"
 #include "games/ballhit/PlayerController_Ballhit.h"
 #include "games/ballhit/Rotation.h"
 #include "games/ballhit/UiManager_Ballhit.h"
@@ -34,6 +36,8 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "platform/ui/world_text.h"
+#include "scenes/scene_kit.h"
 #include "scenes/shared_canvas.h"
 
 using namespace ah;
@@ -91,79 +95,14 @@ enum Layer { kPlayerLayer = 8, kBulletLayer = 9, kWallLayer = 10, kInterceptionL
 
 // Bullets meet walls, interceptions and rewards; walls meet the player too. Nothing else collides.
 void SetUpLayers() {
-    Physics2D::ResetSettings();
-    const int layers[] = {kPlayerLayer, kBulletLayer, kWallLayer, kInterceptionLayer, kRewardLayer};
-    for (int a : layers)
-        for (int b : layers) Physics2D::SetLayerCollision(a, b, false);
+    IsolateLayers({kPlayerLayer, kBulletLayer, kWallLayer, kInterceptionLayer, kRewardLayer});
     Physics2D::SetLayerCollision(kBulletLayer, kWallLayer, true);
     Physics2D::SetLayerCollision(kBulletLayer, kInterceptionLayer, true);
     Physics2D::SetLayerCollision(kBulletLayer, kRewardLayer, true);
     Physics2D::SetLayerCollision(kPlayerLayer, kWallLayer, true);
 }
 
-// --- small scene behaviours ---------------------------------------------------------------
-
-// Draws the Text on its object in the world, where no canvas is: counters on interceptions and
-// gift boxes, labels under the camera.
-class WorldText : public SceneComponent {
-    AH_COMPONENT(WorldText)
-public:
-    float fontSize = 1;  // world units
-    int sortingOrder = 0;
-
-    void OnDraw(DrawList& list) override {
-        const Text* text = Object().GetComponent<Text>();
-        if (!text || text->text.empty()) return;
-        const Vec3 p = Object().Position();
-        DrawCommand cmd;
-        cmd.kind = DrawKind::Text;
-        cmd.space = DrawSpace::World;
-        cmd.text = text->text;
-        cmd.center = {p.x, p.y};
-        cmd.fontSize = fontSize * Object().LossyScale().y;
-        cmd.color = text->color;
-        cmd.sortingOrder = sortingOrder;
-        cmd.z = p.z;
-        list.Add(std::move(cmd));
-    }
-};
-
-// Starts an animator state each time the object is shown (the screen flash).
-class PlayOnActivate : public SceneComponent {
-    AH_COMPONENT(PlayOnActivate)
-public:
-    std::string state;
-    void OnActivated() override {
-        if (auto* animator = Object().GetComponent<Animator>()) animator->Play(state);
-    }
-};
-
-// The "GiftOpan" clip's event: the burst of diamonds, once per box.
-class GiftBurst : public SceneComponent {
-    AH_COMPONENT(GiftBurst)
-public:
-    int count = 0;
-    GiftBurst() { Schedulable("BurstDiamonds", &GiftBurst::BurstDiamonds); }
-    void BurstDiamonds() {
-        if (m_done) return;
-        m_done = true;
-        if (auto* box = Object().GetComponent<GiftBox_Controller>()) box->DimonDCreatore(count);
-    }
-
-private:
-    bool m_done = false;
-};
-
 // --- helpers ------------------------------------------------------------------------------
-
-SpriteRenderer* Sprite2D(SceneObject* obj, const std::string& shape, Color c, Vec2 size, int order) {
-    auto* s = obj->AddComponent<SpriteRenderer>();
-    s->shape = shape;
-    s->color = c;
-    s->size = size;
-    s->sortingOrder = order;
-    return s;
-}
 
 Text* WorldLabel(SceneObject* obj, const std::string& text, float fontSize, Color colour, int order) {
     auto* label = obj->AddComponent<Text>();
@@ -439,19 +378,13 @@ void BuildBallHit() {
     const Vec3 firstStand{0, tune::kFirstPlatformY + tune::kStandY, 0};
     const Vec3 cameraOffset{0, 2.5f, -10};
 
-    SceneObject* cam = CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
+    SceneObject* cam = &MainCamera(tune::kViewHalfHeight, colours::kBackground)->Object();
     cam->SetPosition(firstStand + cameraOffset);
-    auto* camera = cam->AddComponent<Camera>();
-    camera->orthographicSize = tune::kViewHalfHeight;
-    camera->backgroundColor = colours::kBackground;
     auto* follow = cam->AddComponent<CamaraController>();
     follow->speed = tune::kCameraSpeed;
     follow->offset = cameraOffset;
 
-    SceneObject* runCoins = CreateObject("RunCoins");
-    runCoins->AddComponent<Actionmanagment>();
-    runCoins->AddComponent<TempData>();
+    RunCoinComponents();
 
     Backdrop(firstStand.y - 10);
 
