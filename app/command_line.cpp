@@ -45,7 +45,8 @@ std::string UsageText() {
            "  --data-dir DIR       where preferences, the log and the game server's data live\n"
            "  --config FILE        the settings file (TOML)\n"
            "  --server URL         the game server's base URL (ends with \"/\")\n"
-           "  --screen WxH         screen size in pixels (window default 540x960, headless 1080x1920)\n";
+           "  --screen WxH         screen size in pixels (window default 540x960, headless "
+           "1080x1920)\n";
 }
 
 std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, std::string& error) {
@@ -70,9 +71,12 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
             value = argv[++i];
             return true;
         };
-        if (arg == "--help" || arg == "-h") o.help = true;
-        else if (arg == "--version") o.version = true;
-        else if (arg == "--headless") o.headless = true;
+        if (arg == "--help" || arg == "-h")
+            o.help = true;
+        else if (arg == "--version")
+            o.version = true;
+        else if (arg == "--headless")
+            o.headless = true;
         else if (arg == "--scene") {
             if (!needValue("a scene name")) return std::nullopt;
             o.scene = value;
@@ -80,7 +84,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
             if (!needValue("a number")) return std::nullopt;
             uint32_t seed = 0;
             if (!ParseUint(value, seed)) {
-                error = "--seed needs a whole number from 0 to 4294967295, not \"" + std::string(value) + "\"";
+                error = "--seed needs a whole number from 0 to 4294967295, not \"" +
+                        std::string(value) + "\"";
                 return std::nullopt;
             }
             o.seed = seed;
@@ -120,7 +125,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
         } else if (arg == "--screen") {
             if (!needValue("a size such as 540x960")) return std::nullopt;
             if (!ParseSize(value, o.screenWidth, o.screenHeight)) {
-                error = "--screen needs WIDTHxHEIGHT in pixels (16 to 16384), not \"" + std::string(value) + "\"";
+                error = "--screen needs WIDTHxHEIGHT in pixels (16 to 16384), not \"" +
+                        std::string(value) + "\"";
                 return std::nullopt;
             }
         } else {

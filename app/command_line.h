@@ -9,17 +9,17 @@ struct AppOptions {
     bool help = false;
     bool version = false;
     bool headless = false;
-    std::string scene;           ///< a scene to open after the Hub has started
+    std::string scene;  ///< a scene to open after the Hub has started
     std::optional<uint32_t> seed;
     std::string inputScript;
-    std::string screenshot;      ///< written at the end of the run
-    std::string dumpScene;       ///< written at the end of the run
+    std::string screenshot;  ///< written at the end of the run
+    std::string dumpScene;   ///< written at the end of the run
     std::string dataDir;
     std::string configPath;
-    std::string serverUrl;       ///< overrides the settings' game server
-    int screenWidth = 0;         ///< 0: the default for the mode
+    std::string serverUrl;  ///< overrides the settings' game server
+    int screenWidth = 0;    ///< 0: the default for the mode
     int screenHeight = 0;
-    double duration = -1;        ///< headless without a script: seconds of play (default 1)
+    double duration = -1;  ///< headless without a script: seconds of play (default 1)
     /// Start the reference game server in-process when the default loopback one does not answer.
     bool embedServer = true;
 };

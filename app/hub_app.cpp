@@ -1,7 +1,5 @@
 #include "app/hub_app.h"
 
-#include "gameserver/game_server.h"
-
 #include <SDL.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,6 +12,8 @@
 #include <fstream>
 #include <thread>
 
+#include "games/ballhit/UiManager_Ballhit.h"
+#include "gameserver/game_server.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/device/app_services.h"
 #include "platform/engine/input.h"
@@ -29,7 +29,6 @@
 #include "scenes/scenes.h"
 #include "server/BackEndSide.h"
 #include "server/GetDataFromeJson.h"
-#include "games/ballhit/UiManager_Ballhit.h"
 
 namespace ah {
 namespace fs = std::filesystem;
@@ -53,7 +52,8 @@ bool LoopbackAnswers(int port) {
         pollfd p{fd, POLLOUT, 0};
         int err = 0;
         socklen_t len = sizeof err;
-        ok = poll(&p, 1, 300) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
+        ok = poll(&p, 1, 300) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 &&
+             err == 0;
     }
     close(fd);
     return ok;
@@ -73,7 +73,8 @@ HubApp::~HubApp() {
 }
 
 bool HubApp::Setup(std::string& error) {
-    std::string configPath = m_options.configPath.empty() ? DefaultConfigPath() : m_options.configPath;
+    std::string configPath =
+        m_options.configPath.empty() ? DefaultConfigPath() : m_options.configPath;
     if (!LoadSettings(configPath, m_settings, error)) return false;
     if (!ResolveProtocolKey(m_settings, configPath, error)) return false;
     if (!m_options.serverUrl.empty()) m_settings.gameServerUrl = m_options.serverUrl;
@@ -106,10 +107,12 @@ bool HubApp::Setup(std::string& error) {
     AppServices::SetLaunchBrowser(!m_options.headless);
 
     Random::Seed(m_options.seed ? *m_options.seed
-                                : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+                                : static_cast<uint32_t>(
+                                      std::chrono::steady_clock::now().time_since_epoch().count()));
     if (!m_options.headless) SetAudioBackend(CreateAudioBackend(true));
 
-    if (m_options.embedServer && m_settings.gameServerUrl == kDefaultServerUrl) StartEmbeddedServer();
+    if (m_options.embedServer && m_settings.gameServerUrl == kDefaultServerUrl)
+        StartEmbeddedServer();
     BackEndSide::Api = m_settings.gameServerUrl;
     BackEndSide::ProtocolKey = m_settings.protocolKey;
     GetDataFromeJson::ConfigUrl = m_settings.configUrl;
@@ -153,12 +156,15 @@ void HubApp::StartScenes(const std::string& scene) {
     if (!scene.empty() && scene != "Hub") m_engine->LoadScene(scene);
 }
 
-void HubApp::StepFrame(float dt) { m_engine->Frame(dt); }
+void HubApp::StepFrame(float dt) {
+    m_engine->Frame(dt);
+}
 
 bool HubApp::Screenshot(const std::string& path) {
     if (!m_renderer || m_options.headless) {
         // Headless frames are only painted when someone looks.
-        if (!m_renderer) m_renderer = CreateRenderer(RendererKind::Software, Screen::Width(), Screen::Height());
+        if (!m_renderer)
+            m_renderer = CreateRenderer(RendererKind::Software, Screen::Width(), Screen::Height());
         DrawList list;
         m_engine->CollectDrawList(list);
         m_renderer->Draw(list);
@@ -184,13 +190,24 @@ bool HubApp::RunScriptCommand(const ScriptCommand& c) {
             Input::QueuePress(c.position);
             Input::QueueRelease();
             break;
-        case ScriptCommand::Kind::Press: Input::QueuePress(c.position); break;
-        case ScriptCommand::Kind::Move: Input::QueueMove(c.position); break;
-        case ScriptCommand::Kind::Release: Input::QueueRelease(); break;
-        case ScriptCommand::Kind::Back: Input::QueueBack(); break;
-        case ScriptCommand::Kind::Screenshot: return Screenshot(c.path);
-        case ScriptCommand::Kind::Dump: return DumpScene(c.path);
-        case ScriptCommand::Kind::Wait: break;
+        case ScriptCommand::Kind::Press:
+            Input::QueuePress(c.position);
+            break;
+        case ScriptCommand::Kind::Move:
+            Input::QueueMove(c.position);
+            break;
+        case ScriptCommand::Kind::Release:
+            Input::QueueRelease();
+            break;
+        case ScriptCommand::Kind::Back:
+            Input::QueueBack();
+            break;
+        case ScriptCommand::Kind::Screenshot:
+            return Screenshot(c.path);
+        case ScriptCommand::Kind::Dump:
+            return DumpScene(c.path);
+        case ScriptCommand::Kind::Wait:
+            break;
     }
     return true;
 }
@@ -220,8 +237,10 @@ int HubApp::RunHeadless() {
     }
     for (const ScriptCommand& c : m_script) {
         if (AppServices::QuitRequested()) break;
-        if (c.kind == ScriptCommand::Kind::Wait) runFor(c.seconds);
-        else if (!RunScriptCommand(c)) code = 1;
+        if (c.kind == ScriptCommand::Kind::Wait)
+            runFor(c.seconds);
+        else if (!RunScriptCommand(c))
+            code = 1;
     }
     // Let the last commands take effect.
     StepFrame(kHeadlessFrame);
@@ -229,7 +248,8 @@ int HubApp::RunHeadless() {
 }
 
 int HubApp::RunWindow() {
-    m_renderer = CreateRenderer(RendererKind::Window, Screen::Width(), Screen::Height(), "arcadehub");
+    m_renderer =
+        CreateRenderer(RendererKind::Window, Screen::Width(), Screen::Height(), "arcadehub");
     SDL_DisableScreenSaver();
     size_t next = 0;
     double waitLeft = 0;
@@ -244,7 +264,8 @@ int HubApp::RunWindow() {
         // A click inside one pump still gives a press frame and a release frame.
         if (input.pointerPressed && !held) Input::QueuePress(input.pointerPos);
         if (input.pointerDown) Input::QueueMove(input.pointerPos);
-        if (input.pointerReleased || (held && !input.pointerDown && !input.pointerPressed)) Input::QueueRelease();
+        if (input.pointerReleased || (held && !input.pointerDown && !input.pointerPressed))
+            Input::QueueRelease();
         held = input.pointerDown;
         if (input.backPressed) Input::QueueBack();
         if (input.focusLost) m_engine->SendAppPause(true);
@@ -257,8 +278,10 @@ int HubApp::RunWindow() {
         waitLeft -= dt;
         while (next < m_script.size() && waitLeft <= 0) {
             const ScriptCommand& c = m_script[next++];
-            if (c.kind == ScriptCommand::Kind::Wait) waitLeft += c.seconds;
-            else RunScriptCommand(c);
+            if (c.kind == ScriptCommand::Kind::Wait)
+                waitLeft += c.seconds;
+            else
+                RunScriptCommand(c);
         }
 
         StepFrame(dt);

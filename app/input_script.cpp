@@ -22,7 +22,8 @@ bool AtEnd(std::istringstream& in) {
 
 }  // namespace
 
-std::optional<std::vector<ScriptCommand>> ParseInputScript(const std::string& text, const std::string& name,
+std::optional<std::vector<ScriptCommand>> ParseInputScript(const std::string& text,
+                                                           const std::string& name,
                                                            std::string& error) {
     std::vector<ScriptCommand> out;
     std::istringstream lines(text);
@@ -44,7 +45,7 @@ std::optional<std::vector<ScriptCommand>> ParseInputScript(const std::string& te
             if (!ReadNumber(in, c.seconds) || c.seconds < 0 || !AtEnd(in))
                 return fail("\"wait\" needs one number of seconds, 0 or more");
         } else if (verb == "tap" || verb == "press" || verb == "move") {
-            c.kind = verb == "tap" ? ScriptCommand::Kind::Tap
+            c.kind = verb == "tap"     ? ScriptCommand::Kind::Tap
                      : verb == "press" ? ScriptCommand::Kind::Press
                                        : ScriptCommand::Kind::Move;
             double x = 0, y = 0;
@@ -55,8 +56,10 @@ std::optional<std::vector<ScriptCommand>> ParseInputScript(const std::string& te
             c.kind = verb == "release" ? ScriptCommand::Kind::Release : ScriptCommand::Kind::Back;
             if (!AtEnd(in)) return fail("\"" + verb + "\" takes no arguments");
         } else if (verb == "screenshot" || verb == "dump") {
-            c.kind = verb == "screenshot" ? ScriptCommand::Kind::Screenshot : ScriptCommand::Kind::Dump;
-            if (!(in >> c.path) || !AtEnd(in)) return fail("\"" + verb + "\" needs one file name (no spaces)");
+            c.kind =
+                verb == "screenshot" ? ScriptCommand::Kind::Screenshot : ScriptCommand::Kind::Dump;
+            if (!(in >> c.path) || !AtEnd(in))
+                return fail("\"" + verb + "\" needs one file name (no spaces)");
         } else {
             return fail("unknown command \"" + verb + "\"");
         }
@@ -65,7 +68,8 @@ std::optional<std::vector<ScriptCommand>> ParseInputScript(const std::string& te
     return out;
 }
 
-std::optional<std::vector<ScriptCommand>> LoadInputScript(const std::string& path, std::string& error) {
+std::optional<std::vector<ScriptCommand>> LoadInputScript(const std::string& path,
+                                                          std::string& error) {
     std::ifstream file(path);
     if (!file) {
         error = "cannot read the input script \"" + path + "\"";

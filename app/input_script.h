@@ -19,8 +19,10 @@ struct ScriptCommand {
 };
 
 /// Parses a whole script; on the first bad line returns nullopt with "FILE:LINE: why" in `error`.
-std::optional<std::vector<ScriptCommand>> ParseInputScript(const std::string& text, const std::string& name,
+std::optional<std::vector<ScriptCommand>> ParseInputScript(const std::string& text,
+                                                           const std::string& name,
                                                            std::string& error);
-std::optional<std::vector<ScriptCommand>> LoadInputScript(const std::string& path, std::string& error);
+std::optional<std::vector<ScriptCommand>> LoadInputScript(const std::string& path,
+                                                          std::string& error);
 
 }  // namespace ah

@@ -45,7 +45,9 @@ void BM_AvoidBoxBusyFrame(benchmark::State& state) {
         ah::Input::QueueRelease();
         app.StepFrame(ah::HubApp::kHeadlessFrame);
         spawner->CancelScheduled("IncreseHardess");  // keep the load steady while measuring
-        auto falling = [&] { return engine.FindAllWithTag("Enamy").size() + engine.FindAllWithTag("Junk").size(); };
+        auto falling = [&] {
+            return engine.FindAllWithTag("Enamy").size() + engine.FindAllWithTag("Junk").size();
+        };
         // The spawner makes at most one object a frame: 60 a second keep about 250 in the air
         // over the 4.5 s an object takes to fall past the view (every other frame gives 130).
         spawner->EnamyGanarateRate = 700;
@@ -54,7 +56,8 @@ void BM_AvoidBoxBusyFrame(benchmark::State& state) {
         for (auto _ : state) app.StepFrame(ah::HubApp::kHeadlessFrame);
         state.counters["falling_objects"] = static_cast<double>((before + falling()) / 2);
         state.counters["objects_in_scene"] = static_cast<double>(engine.ObjectCount());
-        if (MainGameManager::gameMode != GameMode::Play) state.SkipWithError("the run ended while measuring");
+        if (MainGameManager::gameMode != GameMode::Play)
+            state.SkipWithError("the run ended while measuring");
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

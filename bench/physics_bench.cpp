@@ -100,7 +100,8 @@ void BM_RawBox2D(benchmark::State& state) {
             steps = 0;
             state.ResumeTiming();
         }
-        scene->world.Step(kStep, ah::PhysicsWorld2D::kVelocityIterations, ah::PhysicsWorld2D::kPositionIterations);
+        scene->world.Step(kStep, ah::PhysicsWorld2D::kVelocityIterations,
+                          ah::PhysicsWorld2D::kPositionIterations);
         ++steps;
     }
     state.counters["contacts"] = scene->world.GetContactCount();
@@ -122,7 +123,8 @@ void BM_EngineFrame(benchmark::State& state) {
         engine->Frame(kStep);  // exactly one fixed step
         ++steps;
     }
-    state.counters["hits/step"] = benchmark::Counter(static_cast<double>(g_hits) / static_cast<double>(state.iterations()));
+    state.counters["hits/step"] =
+        benchmark::Counter(static_cast<double>(g_hits) / static_cast<double>(state.iterations()));
     benchmark::DoNotOptimize(g_sink);
 }
 
@@ -165,7 +167,8 @@ public:
     }
     double Mean(const std::string& name) const {
         auto it = m_times.find(name);
-        return it == m_times.end() || it->second.second == 0 ? 0 : it->second.first / it->second.second;
+        return it == m_times.end() || it->second.second == 0 ? 0
+                                                             : it->second.first / it->second.second;
     }
 
 private:
@@ -183,8 +186,10 @@ int main(int argc, char** argv) {
     const double raw = reporter.Mean("BM_RawBox2D");
     const double frame = reporter.Mean("BM_EngineFrame");
     const double physics = reporter.Mean("BM_EnginePhysicsOnly");
-    if (raw > 0 && frame > 0) std::printf("engine/raw ratio: %.3f\n", frame / raw);
-    else std::printf("engine/raw ratio: n/a (run both BM_RawBox2D and BM_EngineFrame)\n");
+    if (raw > 0 && frame > 0)
+        std::printf("engine/raw ratio: %.3f\n", frame / raw);
+    else
+        std::printf("engine/raw ratio: n/a (run both BM_RawBox2D and BM_EngineFrame)\n");
     if (raw > 0 && physics > 0) std::printf("physics module only/raw ratio: %.3f\n", physics / raw);
     return 0;
 }

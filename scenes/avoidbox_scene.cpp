@@ -33,18 +33,18 @@ namespace {
 // Every tuning value of the game, in one place. The view is 10 units high (orthographic size 5)
 // and about 5.6 wide on a phone-shaped screen.
 namespace tune {
-constexpr float kPlayerLimit = 2.45f;     // |x| the player may reach
-constexpr float kPlayerMoveSpeed = 14;    // easing factor per second towards the finger
+constexpr float kPlayerLimit = 2.45f;   // |x| the player may reach
+constexpr float kPlayerMoveSpeed = 14;  // easing factor per second towards the finger
 constexpr float kPlayerUprightSpeed = 6;
 constexpr float kPlayerRadius = 0.32f;
-constexpr float kSpawnY = 6.2f;           // just above the view
+constexpr float kSpawnY = 6.2f;  // just above the view
 constexpr float kSpawnLimit = 2.5f;
-constexpr float kStartRate = 10;          // an object every 10 / 10 = 1 s at first
-constexpr float kCoinShare = 2;           // draws 0..2 of 0..9 give a coin: 30 %
-constexpr float kBoxSize = 2.6f;          // scaled by 0.1..0.4 at spawn: 0.26..1.04 units
+constexpr float kStartRate = 10;  // an object every 10 / 10 = 1 s at first
+constexpr float kCoinShare = 2;   // draws 0..2 of 0..9 give a coin: 30 %
+constexpr float kBoxSize = 2.6f;  // scaled by 0.1..0.4 at spawn: 0.26..1.04 units
 constexpr float kCoinRadius = 0.26f;
 constexpr float kRemoverY = -7.5f;
-constexpr float kTileHeight = 12.45f;     // the background chains' spacing
+constexpr float kTileHeight = 12.45f;  // the background chains' spacing
 constexpr float kHillsSpeed = 0.9f;
 constexpr float kStarsSpeed = 1.8f;
 }  // namespace tune
@@ -60,7 +60,8 @@ void SetUpLayers() {
 }
 
 // A box kind: a falling solid with a trail, and a glowing core (its first child) with its own.
-ObjectTemplate BoxKind(const std::string& name, const std::string& shape, Color colour, Color core) {
+ObjectTemplate BoxKind(const std::string& name, const std::string& shape, Color colour,
+                       Color core) {
     return ObjectTemplate(name, [=](SceneObject& root) {
         root.SetTag("Enamy");
         root.SetLayer(kEnamyLayer);
@@ -98,7 +99,8 @@ ObjectTemplate CoinTemplate() {
         trigger->isTrigger = true;
         root.AddComponent<MoveDowun>();
         root.AddComponent<AvoidBoxCoinsController>();
-        Sprite2D(&root, "coin", Color::Rgb8(255, 204, 51), {tune::kCoinRadius * 2, tune::kCoinRadius * 2}, 5);
+        Sprite2D(&root, "coin", Color::Rgb8(255, 204, 51),
+                 {tune::kCoinRadius * 2, tune::kCoinRadius * 2}, 5);
     });
 }
 
@@ -174,13 +176,18 @@ void BuildAvoidBox() {
     std::vector<Vec3> hills, stars;
     // Golden-ratio steps spread them evenly without a visible pattern.
     auto spread = [](int i, float width) { return (std::fmod(i * 0.618034f, 1.f) - 0.5f) * width; };
-    for (int i = 0; i < 7; ++i) hills.push_back({spread(i, 5.6f), -6 + i * 1.8f, 1.2f + (i % 3) * 0.5f});
-    for (int i = 0; i < 22; ++i) stars.push_back({spread(i * 7 + 3, 5.6f), -6.2f + i * 0.57f, 0.6f + (i % 4) * 0.25f});
-    BackgroundChain<MoveBg>("Hills", tune::kHillsSpeed, -20, hills, "circle", Color::Rgb8(34, 38, 78), 1.4f);
-    BackgroundChain<moveSTarBg>("Stars", tune::kStarsSpeed, -19, stars, "star", Color::Rgb8(120, 130, 200), 0.22f);
+    for (int i = 0; i < 7; ++i)
+        hills.push_back({spread(i, 5.6f), -6 + i * 1.8f, 1.2f + (i % 3) * 0.5f});
+    for (int i = 0; i < 22; ++i)
+        stars.push_back({spread(i * 7 + 3, 5.6f), -6.2f + i * 0.57f, 0.6f + (i % 4) * 0.25f});
+    BackgroundChain<MoveBg>("Hills", tune::kHillsSpeed, -20, hills, "circle",
+                            Color::Rgb8(34, 38, 78), 1.4f);
+    BackgroundChain<moveSTarBg>("Stars", tune::kStarsSpeed, -19, stars, "star",
+                                Color::Rgb8(120, 130, 200), 0.22f);
 
     SharedCanvas canvas = BuildSharedCanvas(CanvasKind::Game);
-    SceneObject* tap = UiText(canvas.hud, "TapToStart", {0, -200}, {900, 140}, "Tap to start", 84, look::kText);
+    SceneObject* tap =
+        UiText(canvas.hud, "TapToStart", {0, -200}, {900, 140}, "Tap to start", 84, look::kText);
 
     // The spawner must see the first tap while the mode is still Start, so it runs first.
     SceneObject* spawnerObj = CreateObject("EnamySpawner");

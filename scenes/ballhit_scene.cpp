@@ -12,8 +12,8 @@
 #include "games/ballhit/Dimand.h"
 #include "games/ballhit/Dimond_Effact_Manage.h"
 #include "games/ballhit/GameManager_BallHit.h"
-#include "games/ballhit/GiftBurst.h"
 #include "games/ballhit/GiftBox_Controller.h"
+#include "games/ballhit/GiftBurst.h"
 #include "games/ballhit/Interception_Controller.h"
 #include "games/ballhit/Platform_Mangamant.h"
 #include "games/ballhit/PlayOnActivate.h"
@@ -50,19 +50,19 @@ namespace {
 // its centre.
 namespace tune {
 constexpr float kViewHalfHeight = 7.5f;
-constexpr float kCameraSpeed = 5;          // easing factor per second
-constexpr float kFirstPlatformY = 1.25f;   // where the manager puts the first platform
-constexpr float kInterceptionY = 2.5f;     // in the platform
-constexpr float kStandY = -3.5f;           // the standing point, in the platform
+constexpr float kCameraSpeed = 5;         // easing factor per second
+constexpr float kFirstPlatformY = 1.25f;  // where the manager puts the first platform
+constexpr float kInterceptionY = 2.5f;    // in the platform
+constexpr float kStandY = -3.5f;          // the standing point, in the platform
 constexpr float kInterceptionSize = 1.9f;
-constexpr float kCounterFont = 0.85f;      // world units
-constexpr float kInnerRadius = 2.0f;       // walls of kind 0
-constexpr float kOuterRadius = 2.65f;      // walls of kind 1
+constexpr float kCounterFont = 0.85f;  // world units
+constexpr float kInnerRadius = 2.0f;   // walls of kind 0
+constexpr float kOuterRadius = 2.65f;  // walls of kind 1
 constexpr Vec2 kInnerWall{1.3f, 0.3f};
 constexpr Vec2 kOuterWall{1.05f, 0.3f};
-constexpr float kNearMissMargin = 0.35f;   // the near-miss area reaches this far beyond a wall
+constexpr float kNearMissMargin = 0.35f;  // the near-miss area reaches this far beyond a wall
 constexpr float kPlayerRadius = 0.45f;
-constexpr float kPlayerMoveSpeed = 6;      // a 9-unit climb takes 1.5 s
+constexpr float kPlayerMoveSpeed = 6;  // a 9-unit climb takes 1.5 s
 constexpr float kMuzzleY = 0.75f;
 constexpr float kBulletRadius = 0.15f;
 constexpr float kBoostBulletRadius = 0.22f;
@@ -70,11 +70,11 @@ constexpr float kBoostBulletRadius = 0.22f;
 // next platform's walls (12 units up) and the shot after the one that takes a reward is harmless.
 constexpr float kBulletForce = 550;
 constexpr float kFireRate = 0.18f;
-constexpr float kSliderFillSpeed = 0.2f;   // five seconds of holding fill the gauge
+constexpr float kSliderFillSpeed = 0.2f;  // five seconds of holding fill the gauge
 constexpr float kDiamondSize = 1.2f;
 constexpr float kGiftSize = 1.7f;
 constexpr float kGiftSpin = 90;
-constexpr int kGiftBurst = 5;              // burst diamonds the opening throws out, plus one
+constexpr int kGiftBurst = 5;  // burst diamonds the opening throws out, plus one
 constexpr int kBackdropStars = 400;
 constexpr float kBackdropHeight = 9 * 60;  // sixty platforms of stars
 }  // namespace tune
@@ -91,7 +91,13 @@ constexpr Color kGift = Color::Rgb8(255, 110, 200);
 constexpr Color kStar = Color::Rgb8(70, 78, 130);
 }  // namespace colours
 
-enum Layer { kPlayerLayer = 8, kBulletLayer = 9, kWallLayer = 10, kInterceptionLayer = 11, kRewardLayer = 12 };
+enum Layer {
+    kPlayerLayer = 8,
+    kBulletLayer = 9,
+    kWallLayer = 10,
+    kInterceptionLayer = 11,
+    kRewardLayer = 12
+};
 
 // Bullets meet walls, interceptions and rewards; walls meet the player too. Nothing else collides.
 void SetUpLayers() {
@@ -104,11 +110,13 @@ void SetUpLayers() {
 
 // --- helpers ------------------------------------------------------------------------------
 
-Text* WorldLabel(SceneObject* obj, const std::string& text, float fontSize, Color colour, int order) {
+Text* WorldLabel(SceneObject* obj, const std::string& text, float fontSize, Color colour,
+                 int order) {
     auto* label = obj->AddComponent<Text>();
     label->text = text;
     label->color = colour;
-    // Outside a canvas the widget would draw itself in the middle of the screen; WorldText draws it.
+    // Outside a canvas the widget would draw itself in the middle of the screen; WorldText draws
+    // it.
     label->SetEnabled(false);
     auto* world = obj->AddComponent<WorldText>();
     world->fontSize = fontSize;
@@ -121,24 +129,27 @@ AnimationTrack Track(const std::string& path, TrackProperty property, std::vecto
 }
 
 // A copy of a picture that swells and fades, then removes itself.
-ObjectTemplate FlashTemplate(const std::string& name, const std::string& shape, Color colour, Vec2 size,
-                             float grow, float seconds) {
+ObjectTemplate FlashTemplate(const std::string& name, const std::string& shape, Color colour,
+                             Vec2 size, float grow, float seconds) {
     return ObjectTemplate(name, [=](SceneObject& root) {
         Sprite2D(&root, shape, colour, size, 14);
         root.AddComponent<DestroyAndDesble>();
         auto* anim = root.AddComponent<Animator>();
-        anim->AddState(name, AnimationClip{name, seconds, false,
-                                           {Track("", TrackProperty::ScaleX, {{0, 1}, {seconds, grow}}),
-                                            Track("", TrackProperty::ScaleY, {{0, 1}, {seconds, grow}}),
-                                            Track("", TrackProperty::Alpha, {{0, 0.75f}, {seconds, 0}})},
-                                           {{seconds, "Destroy_Obj"}}});
+        anim->AddState(name,
+                       AnimationClip{name,
+                                     seconds,
+                                     false,
+                                     {Track("", TrackProperty::ScaleX, {{0, 1}, {seconds, grow}}),
+                                      Track("", TrackProperty::ScaleY, {{0, 1}, {seconds, grow}}),
+                                      Track("", TrackProperty::Alpha, {{0, 0.75f}, {seconds, 0}})},
+                                     {{seconds, "Destroy_Obj"}}});
         anim->defaultState = name;
     });
 }
 
 // A one-shot spray of particles; `selfRemove` for the ones no code removes.
-ObjectTemplate BurstTemplate(const std::string& name, int count, float speed, float lifetime, float size,
-                             Color colour, bool selfRemove) {
+ObjectTemplate BurstTemplate(const std::string& name, int count, float speed, float lifetime,
+                             float size, Color colour, bool selfRemove) {
     return ObjectTemplate(name, [=](SceneObject& root) {
         auto* burst = root.AddComponent<ParticleBurst>();
         burst->count = count;
@@ -150,13 +161,16 @@ ObjectTemplate BurstTemplate(const std::string& name, int count, float speed, fl
         if (selfRemove) {
             root.AddComponent<DestroyAndDesble>();
             auto* anim = root.AddComponent<Animator>();
-            anim->AddState(name, AnimationClip{name, lifetime + 0.1f, false, {}, {{lifetime + 0.1f, "Destroy_Obj"}}});
+            anim->AddState(
+                name, AnimationClip{
+                          name, lifetime + 0.1f, false, {}, {{lifetime + 0.1f, "Destroy_Obj"}}});
             anim->defaultState = name;
         }
     });
 }
 
-ObjectTemplate BulletTemplate(const std::string& name, const std::string& tag, float radius, Color colour) {
+ObjectTemplate BulletTemplate(const std::string& name, const std::string& tag, float radius,
+                              Color colour) {
     return ObjectTemplate(name, [=](SceneObject& root) {
         root.SetTag(tag);
         root.SetLayer(kBulletLayer);
@@ -181,12 +195,17 @@ ObjectTemplate DiamondTemplate(ObjectTemplate hitFlash) {
         root.AddComponent<CircleCollider2D>()->radius = tune::kDiamondSize * 0.45f;
         root.AddComponent<Dimand>()->DimandEffact = hitFlash;
         SceneObject* picture = CreateObject("DimandPicture", &root);
-        Sprite2D(picture, "diamond", colours::kDiamond, {tune::kDiamondSize, tune::kDiamondSize}, 10);
+        Sprite2D(picture, "diamond", colours::kDiamond, {tune::kDiamondSize, tune::kDiamondSize},
+                 10);
         auto* pulse = picture->AddComponent<Animator>();
-        pulse->AddState("Pulse", AnimationClip{"Pulse", 0.8f, true,
-                                               {Track("", TrackProperty::ScaleX, {{0, 1}, {0.4f, 1.12f}, {0.8f, 1}}),
-                                                Track("", TrackProperty::ScaleY, {{0, 1}, {0.4f, 1.12f}, {0.8f, 1}})},
-                                               {}});
+        pulse->AddState(
+            "Pulse",
+            AnimationClip{"Pulse",
+                          0.8f,
+                          true,
+                          {Track("", TrackProperty::ScaleX, {{0, 1}, {0.4f, 1.12f}, {0.8f, 1}}),
+                           Track("", TrackProperty::ScaleY, {{0, 1}, {0.4f, 1.12f}, {0.8f, 1}})},
+                          {}});
         pulse->defaultState = "Pulse";
     });
 }
@@ -204,8 +223,8 @@ ObjectTemplate GiftBoxTemplate() {
         root.AddComponent<BoxCollider2D>()->size = {tune::kGiftSize * 0.9f, tune::kGiftSize * 0.9f};
         auto* gift = root.AddComponent<GiftBox_Controller>();
         gift->Dimand = BurstDiamondTemplate();
-        gift->GlowEffcet_Prefab =
-            FlashTemplate("GiftGlow", "gift", colours::kGift, {tune::kGiftSize, tune::kGiftSize}, 1.4f, 0.25f);
+        gift->GlowEffcet_Prefab = FlashTemplate("GiftGlow", "gift", colours::kGift,
+                                                {tune::kGiftSize, tune::kGiftSize}, 1.4f, 0.25f);
         root.AddComponent<GiftBurst>()->count = tune::kGiftBurst;
 
         SceneObject* picture = CreateObject("GiftPicture", &root);  // child 0
@@ -216,20 +235,24 @@ ObjectTemplate GiftBoxTemplate() {
         gift->CounterText = WorldLabel(counter, "", tune::kCounterFont, Color::White(), 17);
 
         auto* anim = root.AddComponent<Animator>();
-        anim->AddState("GiftOpan",
-                       AnimationClip{"GiftOpan", 0.8f, false,
-                                     {Track("GiftPicture", TrackProperty::ScaleX, {{0, 1}, {0.15f, 1.4f}, {0.8f, 0}}),
-                                      Track("GiftPicture", TrackProperty::ScaleY, {{0, 1}, {0.15f, 1.4f}, {0.8f, 0}}),
-                                      Track("GiftCounter", TrackProperty::Active, {{0, 0}})},
-                                     {{0.05f, "BurstDiamonds"}}});
+        anim->AddState(
+            "GiftOpan",
+            AnimationClip{
+                "GiftOpan",
+                0.8f,
+                false,
+                {Track("GiftPicture", TrackProperty::ScaleX, {{0, 1}, {0.15f, 1.4f}, {0.8f, 0}}),
+                 Track("GiftPicture", TrackProperty::ScaleY, {{0, 1}, {0.15f, 1.4f}, {0.8f, 0}}),
+                 Track("GiftCounter", TrackProperty::Active, {{0, 0}})},
+                {{0.05f, "BurstDiamonds"}}});
         anim->SetEnabled(false);
     });
 }
 
 // One wall: a pivot at the interception's centre carrying its bar (solid) and its near-miss area
 // at `radius`, so turning the pivot carries the bar around the interception.
-SceneObject* Wall(SceneObject* interception, const std::string& name, float angle, float radius, Vec2 size,
-                  const std::string& shape, Color colour) {
+SceneObject* Wall(SceneObject* interception, const std::string& name, float angle, float radius,
+                  Vec2 size, const std::string& shape, Color colour) {
     SceneObject* wall = CreateObject(name, interception);
     wall->SetTag("Wall");
     wall->SetLayer(kWallLayer);
@@ -274,18 +297,21 @@ ObjectTemplate PlatformTemplate(const InterceptionParts& parts) {
         controller->slider = parts.gauge;
 
         SceneObject* picture = CreateObject("InterceptionPicture", interception);  // child 0
-        Sprite2D(picture, "circle", Color::Red(), {tune::kInterceptionSize, tune::kInterceptionSize}, 10);
+        Sprite2D(picture, "circle", Color::Red(),
+                 {tune::kInterceptionSize, tune::kInterceptionSize}, 10);
         SceneObject* counter = CreateObject("InterceptionCounter", interception);
         counter->SetLocalPosition({0, -0.05f, 0});
-        controller->NumberOfInterception_Text = WorldLabel(counter, "", tune::kCounterFont, Color::White(), 17);
+        controller->NumberOfInterception_Text =
+            WorldLabel(counter, "", tune::kCounterFont, Color::White(), 17);
 
         for (int i = 0; i < 7; ++i) {
             const float step = 360.f / 7;
             controller->Walls_1.push_back(Wall(interception, "Wall1_" + std::to_string(i), step * i,
-                                               tune::kInnerRadius, tune::kInnerWall, "capsule", colours::kInnerWall));
-            controller->Walls_2.push_back(Wall(interception, "Wall2_" + std::to_string(i), step * i + step / 2,
-                                               tune::kOuterRadius, tune::kOuterWall, "rounded_box",
-                                               colours::kOuterWall));
+                                               tune::kInnerRadius, tune::kInnerWall, "capsule",
+                                               colours::kInnerWall));
+            controller->Walls_2.push_back(
+                Wall(interception, "Wall2_" + std::to_string(i), step * i + step / 2,
+                     tune::kOuterRadius, tune::kOuterWall, "rounded_box", colours::kOuterWall));
         }
         interception->SetActive(false);  // the platform shows it when it starts
         platform->Interceptions = {interception};
@@ -304,10 +330,14 @@ ObjectTemplate NearMissTemplate() {
         WorldLabel(label, "+1", 0.7f, Color::White(), 19);
         root.AddComponent<DestroyAndDesble>();
         auto* anim = root.AddComponent<Animator>();
-        anim->AddState("NearMiss", AnimationClip{"NearMiss", 0.7f, false,
-                                                 {Track("", TrackProperty::PositionY, {{0, 0}, {0.7f, 1.2f}}),
-                                                  Track("NearMissGlow", TrackProperty::Alpha, {{0, 0.6f}, {0.7f, 0}})},
-                                                 {{0.7f, "Destroy_Obj"}}});
+        anim->AddState(
+            "NearMiss",
+            AnimationClip{"NearMiss",
+                          0.7f,
+                          false,
+                          {Track("", TrackProperty::PositionY, {{0, 0}, {0.7f, 1.2f}}),
+                           Track("NearMissGlow", TrackProperty::Alpha, {{0, 0.6f}, {0.7f, 0}})},
+                          {{0.7f, "Destroy_Obj"}}});
         anim->defaultState = "NearMiss";
     });
 }
@@ -323,7 +353,8 @@ SceneObject* Player(Vec3 at) {
     player->AddComponent<CircleCollider2D>()->radius = tune::kPlayerRadius;
 
     SceneObject* picture = CreateObject("PlayerPicture", player);
-    Sprite2D(picture, "circle", colours::kPlayer, {tune::kPlayerRadius * 2, tune::kPlayerRadius * 2}, 12);
+    Sprite2D(picture, "circle", colours::kPlayer,
+             {tune::kPlayerRadius * 2, tune::kPlayerRadius * 2}, 12);
     SceneObject* barrel = CreateObject("PlayerBarrel", picture);
     barrel->SetLocalPosition({0, 0.45f, 0});
     Sprite2D(barrel, "triangle", colours::kPlayer, {0.5f, 0.45f}, 11);
@@ -334,16 +365,22 @@ SceneObject* Player(Vec3 at) {
 
     auto* anim = player->AddComponent<Animator>();
     anim->AddState("Idle", AnimationClip{"Idle", 0.1f, false, {}, {}});
-    anim->AddState("Fire", AnimationClip{"Fire", 0.12f, false,
-                                         {Track("PlayerPicture", TrackProperty::ScaleY, {{0, 0.82f}, {0.12f, 1}}),
-                                          Track("PlayerPicture", TrackProperty::ScaleX, {{0, 1.12f}, {0.12f, 1}})},
-                                         {}});
+    anim->AddState(
+        "Fire",
+        AnimationClip{"Fire",
+                      0.12f,
+                      false,
+                      {Track("PlayerPicture", TrackProperty::ScaleY, {{0, 0.82f}, {0.12f, 1}}),
+                       Track("PlayerPicture", TrackProperty::ScaleX, {{0, 1.12f}, {0.12f, 1}})},
+                      {}});
     anim->defaultState = "Idle";
 
     auto* pc = player->AddComponent<PlayerController_Ballhit>();
     pc->Bullet_prefab = BulletTemplate("Bullet", "Bullet", tune::kBulletRadius, colours::kBullet);
-    pc->BoostBullet_prefab = BulletTemplate("BoostBullet", "BoostBullet", tune::kBoostBulletRadius, colours::kBoost);
-    pc->BlastEffact_prefab = BurstTemplate("PlayerBlast", 40, 5, 0.9f, 0.2f, colours::kPlayer, true);
+    pc->BoostBullet_prefab =
+        BulletTemplate("BoostBullet", "BoostBullet", tune::kBoostBulletRadius, colours::kBoost);
+    pc->BlastEffact_prefab =
+        BurstTemplate("PlayerBlast", 40, 5, 0.9f, 0.2f, colours::kPlayer, true);
     pc->Bullet_Spawn_pos = muzzle;
     pc->Bullet_Fire_Force = tune::kBulletForce;
     pc->Bullet_Fire_Rate = tune::kFireRate;
@@ -364,7 +401,8 @@ void Backdrop(float fromY) {
     }
 }
 
-// A full-screen layer of the HUD that catches presses meant for widgets below it: the game's panels.
+// A full-screen layer of the HUD that catches presses meant for widgets below it: the game's
+// panels.
 SceneObject* GamePanel(SceneObject* hud, const std::string& name, Color dim) {
     SceneObject* panel = UiPanel(hud, name, {0, 0}, {1, 1}, dim);
     panel->GetComponent<Image>()->raycastTarget = true;
@@ -398,13 +436,15 @@ void BuildBallHit() {
         };
     };
 
-    SceneObject* gaugeObj = UiSlider(canvas.hud, "BoostGauge", {0, -860}, {640, 44}, 0, 1, 0, [](float) {
-        // Any live interception will do: they all watch the same gauge.
-        for (Interception_Controller* ic : Engine::Get().FindAllOfType<Interception_Controller>()) {
-            ic->CheckSliderValue();
-            break;
-        }
-    });
+    SceneObject* gaugeObj =
+        UiSlider(canvas.hud, "BoostGauge", {0, -860}, {640, 44}, 0, 1, 0, [](float) {
+            // Any live interception will do: they all watch the same gauge.
+            for (Interception_Controller* ic :
+                 Engine::Get().FindAllOfType<Interception_Controller>()) {
+                ic->CheckSliderValue();
+                break;
+            }
+        });
     auto* gauge = gaugeObj->GetComponent<Slider>();
     gauge->interactable = false;  // the gauge fills by holding anywhere, never by dragging it
     gauge->disabledColor = Color::White();
@@ -413,16 +453,20 @@ void BuildBallHit() {
     UiText(canvas.hud, "BoostGaugeLabel", {0, -800}, {640, 60}, "BOOST", 40, look::kText);
 
     SceneObject* boostObj = UiButton(canvas.hud, "BoostPower_Btn", {0, -700}, {360, 130},
-                                     look::ButtonSprite(colours::kBoost), "BOOST!", bind(&UiManager_Ballhit::BoostBulletBtn),
-                                     look::kText);
+                                     look::ButtonSprite(colours::kBoost), "BOOST!",
+                                     bind(&UiManager_Ballhit::BoostBulletBtn), look::kText);
     boostObj->SetActive(false);
 
-    SceneObject* blink = UiPanel(canvas.hud, "BlinkEffact", {0, 0}, {1, 1}, Color::White().WithAlpha(0));
+    SceneObject* blink =
+        UiPanel(canvas.hud, "BlinkEffact", {0, 0}, {1, 1}, Color::White().WithAlpha(0));
     blink->AddComponent<DestroyAndDesble>();
     auto* blinkAnim = blink->AddComponent<Animator>();
-    blinkAnim->AddState("Blink", AnimationClip{"Blink", 0.35f, false,
-                                               {Track("", TrackProperty::Alpha, {{0, 0.7f}, {0.35f, 0}})},
-                                               {{0.35f, "Desble_Obj"}}});
+    blinkAnim->AddState("Blink",
+                        AnimationClip{"Blink",
+                                      0.35f,
+                                      false,
+                                      {Track("", TrackProperty::Alpha, {{0, 0.7f}, {0.35f, 0}})},
+                                      {{0.35f, "Desble_Obj"}}});
     blink->AddComponent<PlayOnActivate>()->state = "Blink";
     blink->SetActive(false);
 
@@ -430,29 +474,32 @@ void BuildBallHit() {
     SceneObject* home = GamePanel(canvas.hud, "Home_Panel", Color{0.03f, 0.04f, 0.10f, 0.55f});
     home->AddComponent<Button>()->onClick = bind(&UiManager_Ballhit::MainPlay_btn);
     UiText(home, "HomeTitle", {0, 700}, {1000, 200}, "BALL HIT", 150, look::kAccent);
-    UiText(home, "HomeHint", {0, 560}, {1000, 90}, "Hold to fire. Miss the walls!", 52, look::kText);
-    UiButton(home, "MainPlayButton", {0, -420}, {560, 170}, look::ButtonSprite(look::kButton), "Play",
-             bind(&UiManager_Ballhit::MainPlay_btn));
-    UiButton(home, "RateUsButton", {-170, -620}, {300, 120}, look::ButtonSprite(look::kButtonAlt), "Rate us",
-             bind(&UiManager_Ballhit::RateUsBtn));
-    UiButton(home, "MoreGameButton", {170, -620}, {300, 120}, look::ButtonSprite(look::kButtonAlt), "More games",
-             bind(&UiManager_Ballhit::MoreGameBtn));
+    UiText(home, "HomeHint", {0, 560}, {1000, 90}, "Hold to fire. Miss the walls!", 52,
+           look::kText);
+    UiButton(home, "MainPlayButton", {0, -420}, {560, 170}, look::ButtonSprite(look::kButton),
+             "Play", bind(&UiManager_Ballhit::MainPlay_btn));
+    UiButton(home, "RateUsButton", {-170, -620}, {300, 120}, look::ButtonSprite(look::kButtonAlt),
+             "Rate us", bind(&UiManager_Ballhit::RateUsBtn));
+    UiButton(home, "MoreGameButton", {170, -620}, {300, 120}, look::ButtonSprite(look::kButtonAlt),
+             "More games", bind(&UiManager_Ballhit::MoreGameBtn));
 
     // The game's own game-over panel, shown a second after the player's body is hit. The shared
     // run-over panel comes over it once the run's coins are paid.
     SceneObject* over = GamePanel(canvas.hud, "GameOver_Panel", look::kPanelDim);
     UiText(over, "GameOverTitle", {0, 200}, {1000, 160}, "Game over", 110, look::kText);
-    UiButton(over, "GameOverRetryButton", {0, -60}, {560, 160}, look::ButtonSprite(look::kButton), "Retry",
-             bind(&UiManager_Ballhit::Retry_btn));
+    UiButton(over, "GameOverRetryButton", {0, -60}, {560, 160}, look::ButtonSprite(look::kButton),
+             "Retry", bind(&UiManager_Ballhit::Retry_btn));
     over->SetActive(false);
 
     // --- templates and the manager ---
     InterceptionParts parts;
-    parts.diamond = DiamondTemplate(BurstTemplate("DimandEffact", 26, 4, 0.6f, 0.16f, colours::kDiamond, true));
+    parts.diamond =
+        DiamondTemplate(BurstTemplate("DimandEffact", 26, 4, 0.6f, 0.16f, colours::kDiamond, true));
     parts.gift = GiftBoxTemplate();
     parts.glow = FlashTemplate("InterceptionGlow", "circle", Color::Red(),
                                {tune::kInterceptionSize, tune::kInterceptionSize}, 1.35f, 0.25f);
-    parts.blast = BurstTemplate("InterceptionBlast", 44, 6, 0.9f, 0.22f, Color::Rgb8(255, 120, 120), false);
+    parts.blast =
+        BurstTemplate("InterceptionBlast", 44, 6, 0.9f, 0.22f, Color::Rgb8(255, 120, 120), false);
     parts.gauge = gauge;
 
     // The manager sees the first press while the mode is still Start, before anything moves.
@@ -461,17 +508,20 @@ void BuildBallHit() {
     manager->executionOrder = -10;
     manager->Interception_1_Prefab = PlatformTemplate(parts);
     manager->NearMiss_Prefab = NearMissTemplate();
-    manager->IntearRound_Prefab = FlashTemplate("IntearRound", "ring", colours::kBoost,
-                                                {tune::kInterceptionSize * 1.1f, tune::kInterceptionSize * 1.1f},
-                                                1.6f, 0.3f);
-    manager->WallBlastParticle_Prefab = BurstTemplate("WallBlast", 30, 5, 0.8f, 0.18f, colours::kBoost, false);
+    manager->IntearRound_Prefab =
+        FlashTemplate("IntearRound", "ring", colours::kBoost,
+                      {tune::kInterceptionSize * 1.1f, tune::kInterceptionSize * 1.1f}, 1.6f, 0.3f);
+    manager->WallBlastParticle_Prefab =
+        BurstTemplate("WallBlast", 30, 5, 0.8f, 0.18f, colours::kBoost, false);
     manager->BlinkEffact = blink;
     manager->Over_Panel = over;
     manager->Home_Panel = home;
     manager->BoostPower_Btn = boostObj->GetComponent<Button>();
-    manager->InterpcenSpritelist = {Sprite{"circle", Color::White(), ""}, Sprite{"star", Color::White(), ""},
-                                    Sprite{"heart", Color::White(), ""}, Sprite{"blast", Color::White(), ""}};
-    manager->BoostPower_particle = BurstTemplate("BoostPowerParticle", 50, 3.5f, 1.2f, 0.2f, colours::kBoost, false);
+    manager->InterpcenSpritelist = {
+        Sprite{"circle", Color::White(), ""}, Sprite{"star", Color::White(), ""},
+        Sprite{"heart", Color::White(), ""}, Sprite{"blast", Color::White(), ""}};
+    manager->BoostPower_particle =
+        BurstTemplate("BoostPowerParticle", 50, 3.5f, 1.2f, 0.2f, colours::kBoost, false);
     manager->SliderFillSpeed = tune::kSliderFillSpeed;
 
     Player(firstStand);

@@ -37,11 +37,13 @@ void BuildSoundManager() {
     sm->Destroid.clip = ClipLibrary::Get("Destroid");
 }
 
-void SettingsToggle(SceneObject* parent, const std::string& name, Vec2 pos, const std::string& glyph,
-                    Ref<Image>& icon, Sprite& on, Sprite& off, std::function<void()> press) {
+void SettingsToggle(SceneObject* parent, const std::string& name, Vec2 pos,
+                    const std::string& glyph, Ref<Image>& icon, Sprite& on, Sprite& off,
+                    std::function<void()> press) {
     on = Sprite{"circle", look::kButton, glyph};
     off = Sprite{"circle", look::kOff, glyph};
-    SceneObject* button = UiButton(parent, name, pos, {150, 150}, on, "", std::move(press), look::kText);
+    SceneObject* button =
+        UiButton(parent, name, pos, {150, 150}, on, "", std::move(press), look::kText);
     icon = button->GetComponent<Image>();
 }
 
@@ -68,12 +70,12 @@ void BuildHub() {
     UiText(canvas.hud, "Title", {0, 640}, {1000, 200}, "arcadehub", 140, look::kText);
     UiText(canvas.hud, "Subtitle", {0, 520}, {1000, 80}, "pick a game", 52, look::kOff);
 
-    SettingsToggle(canvas.hud, "VibrationButton", {130, 860}, "\u2248", ui->VibrationIcon, ui->V_On, ui->V_Off,
-                   call(&UiManager::VibrateBtn_Press));
-    SettingsToggle(canvas.hud, "MusicButton", {290, 860}, "\u266B", ui->MusicIcon, ui->M_On, ui->M_Off,
-                   call(&UiManager::MusicBtn_Press));
-    SettingsToggle(canvas.hud, "SoundButton", {450, 860}, "\u266A", ui->SoundIcon, ui->S_On, ui->S_Off,
-                   call(&UiManager::SoundBtn_Press));
+    SettingsToggle(canvas.hud, "VibrationButton", {130, 860}, "\u2248", ui->VibrationIcon, ui->V_On,
+                   ui->V_Off, call(&UiManager::VibrateBtn_Press));
+    SettingsToggle(canvas.hud, "MusicButton", {290, 860}, "\u266B", ui->MusicIcon, ui->M_On,
+                   ui->M_Off, call(&UiManager::MusicBtn_Press));
+    SettingsToggle(canvas.hud, "SoundButton", {450, 860}, "\u266A", ui->SoundIcon, ui->S_On,
+                   ui->S_Off, call(&UiManager::SoundBtn_Press));
 
     // The ad managers' object stays inactive until the remote configuration has been applied.
     SceneObject* ads = CreateObject("Adsmanager");
@@ -82,16 +84,18 @@ void BuildHub() {
     // The update prompt, shown once per process when a newer version exists.
     SceneObject* update = UiPanel(canvas.root, "Update_Panel", {0, 0}, {1, 1}, look::kPanelDim);
     update->GetComponent<Image>()->raycastTarget = true;
-    SceneObject* card = UiImage(update, "UpdateCard", {0, 0}, {900, 900}, Sprite{"rounded_box", look::kCard, ""});
+    SceneObject* card =
+        UiImage(update, "UpdateCard", {0, 0}, {900, 900}, Sprite{"rounded_box", look::kCard, ""});
     UiText(card, "UpdateTitle", {0, 330}, {800, 120}, "A new version is out", 64, look::kText);
     SceneObject* message = UiText(card, "UpdateMessage", {0, 60}, {800, 360}, "", 44, look::kText);
-    UiButton(card, "UpdateButton", {0, -220}, {560, 140}, look::ButtonSprite(look::kButton), "Update",
-             call(&UiManager::Update_Btn));
+    UiButton(card, "UpdateButton", {0, -220}, {560, 140}, look::ButtonSprite(look::kButton),
+             "Update", call(&UiManager::Update_Btn));
     auto* closer = update->AddComponent<DestroyAndDesble>();
     Ref<DestroyAndDesble> closerRef = closer;
-    UiButton(card, "UpdateLaterButton", {0, -380}, {560, 120}, look::ButtonSprite(look::kOff), "Later", [closerRef] {
-        if (DestroyAndDesble* d = closerRef.Get()) d->Desble_Obj();
-    });
+    UiButton(card, "UpdateLaterButton", {0, -380}, {560, 120}, look::ButtonSprite(look::kOff),
+             "Later", [closerRef] {
+                 if (DestroyAndDesble* d = closerRef.Get()) d->Desble_Obj();
+             });
     update->SetActive(false);
 
     auto* config = CreateObject("GetDataFromeJson")->AddComponent<GetDataFromeJson>();
@@ -104,8 +108,8 @@ void BuildHub() {
     float y = 280;
     for (const HubGame& game : HubGames()) {
         std::string scene = game.scene;
-        UiButton(canvas.hud, game.scene + "Button", {0, y}, {760, 170}, look::ButtonSprite(game.colour), game.title,
-                 [uiRef, scene] {
+        UiButton(canvas.hud, game.scene + "Button", {0, y}, {760, 170},
+                 look::ButtonSprite(game.colour), game.title, [uiRef, scene] {
                      if (UiManager* u = uiRef.Get()) u->LoadSceneAfterFadeAnim(scene);
                  });
         y -= 210;

@@ -26,7 +26,8 @@ SceneObject* RunCoinComponents() {
     return runCoins;
 }
 
-SpriteRenderer* Sprite2D(SceneObject* obj, const std::string& shape, Color colour, Vec2 size, int sortingOrder) {
+SpriteRenderer* Sprite2D(SceneObject* obj, const std::string& shape, Color colour, Vec2 size,
+                         int sortingOrder) {
     auto* s = obj->AddComponent<SpriteRenderer>();
     s->shape = shape;
     s->color = colour;

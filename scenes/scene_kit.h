@@ -15,8 +15,8 @@ namespace scenes {
 ah::Camera* MainCamera(float orthographicSize, ah::Color background);
 /// The object carrying the scene's Actionmanagment and TempData.
 ah::SceneObject* RunCoinComponents();
-ah::SpriteRenderer* Sprite2D(ah::SceneObject* obj, const std::string& shape, ah::Color colour, ah::Vec2 size,
-                             int sortingOrder);
+ah::SpriteRenderer* Sprite2D(ah::SceneObject* obj, const std::string& shape, ah::Color colour,
+                             ah::Vec2 size, int sortingOrder);
 /// Starts the scene's collision matrix afresh with none of `layers` meeting each other; the
 /// scene then allows the pairs it needs.
 void IsolateLayers(std::initializer_list<int> layers);

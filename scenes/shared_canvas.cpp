@@ -12,31 +12,39 @@ using namespace ah;
 
 namespace scenes {
 
-Sprite look::ButtonSprite(Color c) { return Sprite{"rounded_box", c, ""}; }
+Sprite look::ButtonSprite(Color c) {
+    return Sprite{"rounded_box", c, ""};
+}
 
 namespace {
 
 // A full-screen dimmed panel with a card in the middle; returns the card.
-SceneObject* ModalPanel(SceneObject* parent, const std::string& name, Vec2 cardSize, SceneObject** panelOut) {
+SceneObject* ModalPanel(SceneObject* parent, const std::string& name, Vec2 cardSize,
+                        SceneObject** panelOut) {
     SceneObject* panel = UiPanel(parent, name, {0, 0}, {1, 1}, look::kPanelDim);
     panel->GetComponent<Image>()->raycastTarget = true;  // the game behind does not get the taps
-    SceneObject* card = UiImage(panel, name + "Card", {0, 0}, cardSize, Sprite{"rounded_box", look::kCard, ""});
+    SceneObject* card =
+        UiImage(panel, name + "Card", {0, 0}, cardSize, Sprite{"rounded_box", look::kCard, ""});
     *panelOut = panel;
     return card;
 }
 
-Text* Label(SceneObject* parent, const std::string& name, Vec2 pos, const std::string& text, float size,
-            Color colour = look::kText) {
+Text* Label(SceneObject* parent, const std::string& name, Vec2 pos, const std::string& text,
+            float size, Color colour = look::kText) {
     return UiText(parent, name, pos, {900, size * 1.6f}, text, size, colour)->GetComponent<Text>();
 }
 
-// "Fade_In": the black cover goes from clear to opaque before a scene change or the run-over screen.
+// "Fade_In": the black cover goes from clear to opaque before a scene change or the run-over
+// screen.
 SceneObject* FadeCover(SceneObject* parent) {
     SceneObject* fade = UiPanel(parent, "FadeAnim", {0, 0}, {1, 1}, Color{0, 0, 0, 0});
     auto* anim = fade->AddComponent<Animator>();
-    anim->AddState("Idle", AnimationClip{"Idle", 0.1f, false, {{"", TrackProperty::Alpha, {{0, 0}}}}, {}});
-    anim->AddState("Fade_In", AnimationClip{"Fade_In", 0.6f, false,
-                                            {{"", TrackProperty::Alpha, {{0, 0}, {0.6f, 0.92f}}}}, {}});
+    anim->AddState("Idle",
+                   AnimationClip{"Idle", 0.1f, false, {{"", TrackProperty::Alpha, {{0, 0}}}}, {}});
+    anim->AddState(
+        "Fade_In",
+        AnimationClip{
+            "Fade_In", 0.6f, false, {{"", TrackProperty::Alpha, {{0, 0}, {0.6f, 0.92f}}}}, {}});
     anim->defaultState = "Idle";
     return fade;
 }
@@ -56,12 +64,14 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
     };
 
     out.hud = UiPanel(out.root, "Hud", {0, 0}, {1, 1}, Color::Clear());
-    SceneObject* coinIcon = UiImage(out.hud, "CoinIcon", {-430, 860}, {80, 80}, Sprite{"coin", look::kAccent, ""});
+    SceneObject* coinIcon =
+        UiImage(out.hud, "CoinIcon", {-430, 860}, {80, 80}, Sprite{"coin", look::kAccent, ""});
     (void)coinIcon;
 
     if (kind == CanvasKind::Game) {
         ui->gm_c_txt = Label(out.hud, "RunCoinsText", {-230, 860}, "0", 64, look::kAccent);
-        UiButton(out.hud, "PauseButton", {440, 860}, {120, 120}, Sprite{"rounded_box", look::kButtonAlt, "II"}, "",
+        UiButton(out.hud, "PauseButton", {440, 860}, {120, 120},
+                 Sprite{"rounded_box", look::kButtonAlt, "II"}, "",
                  bind(&UiManager::PauseBtn_Press), look::kText);
     } else {
         ui->Total_Coins_txt = Label(out.hud, "BalanceText", {-230, 860}, "10", 64, look::kAccent);
@@ -73,10 +83,10 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
         SceneObject* pause = nullptr;
         SceneObject* card = ModalPanel(out.root, "Pause_Panel", {800, 700}, &pause);
         Label(card, "PauseTitle", {0, 220}, "Paused", 96);
-        UiButton(card, "ResumeButton", {0, 20}, {560, 150}, look::ButtonSprite(look::kButton), "Resume",
-                 bind(&UiManager::ResumeBtn_Press));
-        UiButton(card, "PauseHomeButton", {0, -190}, {560, 150}, look::ButtonSprite(look::kButtonAlt), "Home",
-                 bind(&UiManager::HomeBtn_Press));
+        UiButton(card, "ResumeButton", {0, 20}, {560, 150}, look::ButtonSprite(look::kButton),
+                 "Resume", bind(&UiManager::ResumeBtn_Press));
+        UiButton(card, "PauseHomeButton", {0, -190}, {560, 150},
+                 look::ButtonSprite(look::kButtonAlt), "Home", bind(&UiManager::HomeBtn_Press));
         pause->SetActive(false);
         ui->Pause_Panel = pause;
 
@@ -86,10 +96,10 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
         Label(card, "BalanceLabel", {0, 170}, "Balance", 56);
         UiImage(card, "OverCoinIcon", {-150, 60}, {90, 90}, Sprite{"coin", look::kAccent, ""});
         ui->Total_Coins_txt = Label(card, "TotalCoinsText", {40, 60}, "10", 80, look::kAccent);
-        UiButton(card, "NextRunButton", {0, -140}, {600, 160}, look::ButtonSprite(look::kButton), "Play again",
-                 bind(&UiManager::ShowAds));
-        UiButton(card, "OverHomeButton", {0, -330}, {600, 150}, look::ButtonSprite(look::kButtonAlt), "Home",
-                 bind(&UiManager::HomeBtn_Press));
+        UiButton(card, "NextRunButton", {0, -140}, {600, 160}, look::ButtonSprite(look::kButton),
+                 "Play again", bind(&UiManager::ShowAds));
+        UiButton(card, "OverHomeButton", {0, -330}, {600, 150},
+                 look::ButtonSprite(look::kButtonAlt), "Home", bind(&UiManager::HomeBtn_Press));
         over->SetActive(false);
         ui->Over_Panel = over;
 
@@ -102,7 +112,8 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
         SceneObject* reward = nullptr;
         card = ModalPanel(out.root, "GetRewarded_Panel", {840, 700}, &reward);
         Label(card, "RewardTitle", {0, 200}, "Get Reward", 80);
-        UiButton(card, "RewardContinueButton", {0, -200}, {560, 150}, look::ButtonSprite(look::kButton), "Continue",
+        UiButton(card, "RewardContinueButton", {0, -200}, {560, 150},
+                 look::ButtonSprite(look::kButton), "Continue",
                  bind(&UiManager::ReloadAftrGetReward));
         reward->SetActive(false);
         ui->GetRewarded_Panel = reward;
@@ -115,9 +126,10 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
     Label(card, "WrongTitle", {0, 150}, "Something went wrong", 64);
     auto* closer = wrong->AddComponent<DestroyAndDesble>();
     Ref<DestroyAndDesble> closerRef = closer;
-    UiButton(card, "WrongOkButton", {0, -150}, {400, 140}, look::ButtonSprite(look::kButton), "OK", [closerRef] {
-        if (DestroyAndDesble* d = closerRef.Get()) d->Desble_Obj();
-    });
+    UiButton(card, "WrongOkButton", {0, -150}, {400, 140}, look::ButtonSprite(look::kButton), "OK",
+             [closerRef] {
+                 if (DestroyAndDesble* d = closerRef.Get()) d->Desble_Obj();
+             });
     wrong->SetActive(false);
     ui->Somethingwentwrong_Panel = wrong;
 

@@ -36,7 +36,8 @@ public:
         if (!LastPos) {
             // A chain without a live top tile cannot wrap; the scene lacks its `thisislast` tile.
             if (!m_reportedNoTop)
-                ah::Log::Error(std::string(TypeName()) + " on \"" + self.Name() + "\": no top tile to wrap to");
+                ah::Log::Error(std::string(TypeName()) + " on \"" + self.Name() +
+                               "\": no top tile to wrap to");
             m_reportedNoTop = true;
             return;
         }

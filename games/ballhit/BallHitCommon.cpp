@@ -17,7 +17,9 @@ void Consume(ah::SceneObject* obj) {
     ah::Destroy(obj);
 }
 
-ah::SceneObject* ActivePlayer() { return ah::Find("Player"); }
+ah::SceneObject* ActivePlayer() {
+    return ah::Find("Player");
+}
 
 PlayerController_Ballhit* ActivePlayerController() {
     ah::SceneObject* player = ActivePlayer();

@@ -9,5 +9,6 @@ void CamaraController::OnStarted() {
 void CamaraController::OnFixedStep() {
     if (!Player) return;
     ah::SceneObject& self = Object();
-    self.SetPosition(ah::Vec3::Lerp(self.Position(), Player->Position() + offset, speed * ah::Time::DeltaTime()));
+    self.SetPosition(ah::Vec3::Lerp(self.Position(), Player->Position() + offset,
+                                    speed * ah::Time::DeltaTime()));
 }

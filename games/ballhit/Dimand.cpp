@@ -14,7 +14,8 @@ void Dimand::OnHitBegin(const ah::Hit& hit) {
     m_taken = true;
     Actionmanagment::temp();
     ballhit::Consume(hit.other);
-    if (DimandEffact.IsSet()) ah::Instantiate(DimandEffact, Object().Position(), ah::Quat::Identity());
+    if (DimandEffact.IsSet())
+        ah::Instantiate(DimandEffact, Object().Position(), ah::Quat::Identity());
     if (GameManager_BallHit* manager = GameManager_BallHit::Inst.Get()) {
         ah::Ref<ah::SceneObject> old = manager->CurratPlatform;
         manager->CreatePlatform();

@@ -71,7 +71,8 @@ void GameManager_BallHit::OnFrame() {
         MainGameManager::gameMode = GameMode::Play;
     if (MainGameManager::gameMode != GameMode::Play) {
         BoostPower = false;
-        for (ah::SceneObject* bullet : ah::Engine::Get().FindAllWithTag("Bullet")) ah::Destroy(bullet);
+        for (ah::SceneObject* bullet : ah::Engine::Get().FindAllWithTag("Bullet"))
+            ah::Destroy(bullet);
     }
 }
 
@@ -124,7 +125,8 @@ void GameManager_BallHit::ReviveGame() {
 }
 
 void GameManager_BallHit::CreatePlatform() {
-    ah::SceneObject* platform = ah::Instantiate(Interception_1_Prefab, platformpos, ah::Quat::Identity());
+    ah::SceneObject* platform =
+        ah::Instantiate(Interception_1_Prefab, platformpos, ah::Quat::Identity());
     CurratPlatform = platform;
     platformpos += ah::Vec3{0, kPlatformStep, 0};
 
@@ -154,7 +156,8 @@ void GameManager_BallHit::CreatePlatform() {
         const auto& walls = kind == 0 ? interception->Walls_1 : interception->Walls_2;
         if (static_cast<size_t>(wallNo) < walls.size() && walls[wallNo]) {
             walls[wallNo]->SetActive(true);
-            if (auto* rotation = walls[wallNo]->GetComponent<Rotation>()) rotation->speed = WallSpeed(kind, g);
+            if (auto* rotation = walls[wallNo]->GetComponent<Rotation>())
+                rotation->speed = WallSpeed(kind, g);
         } else {
             ah::Log::Error("The Ball Hit interception has fewer than 7 walls of a kind");
         }

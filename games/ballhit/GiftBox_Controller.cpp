@@ -40,7 +40,8 @@ void GiftBox_Controller::OnHitBegin(const ah::Hit& hit) {
         NumberOfGiftCounter -= 1;
         if (CounterText) CounterText->SetText(std::to_string(NumberOfGiftCounter));
         if (picture && GlowEffcet_Prefab.IsSet()) {
-            ah::SceneObject* glow = ah::Instantiate(GlowEffcet_Prefab, picture->Position(), picture->Rotation(), picture);
+            ah::SceneObject* glow = ah::Instantiate(GlowEffcet_Prefab, picture->Position(),
+                                                    picture->Rotation(), picture);
             glow->SetLocalPosition({0, 0, 0});
             glow->SetLocalRotation(ah::Quat::Identity());
             auto* from = picture->GetComponent<ah::SpriteRenderer>();
@@ -76,7 +77,8 @@ void GiftBox_Controller::CreatePlatform() {
     if (m_ended) return;
     m_ended = true;
     CancelScheduled("CreatePlatform");
-    if (PlayerController_Ballhit* player = ballhit::ActivePlayerController()) player->GiftOpan = false;
+    if (PlayerController_Ballhit* player = ballhit::ActivePlayerController())
+        player->GiftOpan = false;
     if (GameManager_BallHit* manager = GameManager_BallHit::Inst.Get()) {
         ah::Ref<ah::SceneObject> old = manager->CurratPlatform;
         manager->CreatePlatform();
@@ -91,7 +93,8 @@ void GiftBox_Controller::DimonDCreatore(int Con) {
     if (Con < 0 || !Dimand.IsSet()) return;
     int angle = 0;
     for (int i = 0; i <= Con; ++i) {
-        ah::SceneObject* burst = ah::Instantiate(Dimand, Object().Position(), ah::Quat::Identity(), &Object());
+        ah::SceneObject* burst =
+            ah::Instantiate(Dimand, Object().Position(), ah::Quat::Identity(), &Object());
         burst->SetLocalPosition({0, 0, 0});
         burst->SetLocalScale({kBurstScale, kBurstScale, kBurstScale});
         const float radius = ah::Random::Range(1.5f, 2.5f);

@@ -33,7 +33,8 @@ Interception_Controller::Interception_Controller() {
 
 void Interception_Controller::OnStarted() {
     if (ah::Camera* camera = ah::Camera::Main())
-        if (auto* follow = camera->Object().GetComponent<CamaraController>()) follow->offset = {0, 2.5f, -10};
+        if (auto* follow = camera->Object().GetComponent<CamaraController>())
+            follow->offset = {0, 2.5f, -10};
     // About one second of count-up whatever the counter.
     const double every = InterceptionCounter > 0 ? 1.0 / InterceptionCounter : 1.0;
     ScheduleRepeating("NumberIncreaseCounter", 0, every);
@@ -45,13 +46,15 @@ void Interception_Controller::NumberIncreaseCounter() {
     temp += 1;
     if (NumberOfInterception_Text) NumberOfInterception_Text->SetText(std::to_string(temp));
     if (temp >= InterceptionCounter) {
-        if (PlayerController_Ballhit* player = ballhit::ActivePlayerController()) player->IsCanFire = true;
+        if (PlayerController_Ballhit* player = ballhit::ActivePlayerController())
+            player->IsCanFire = true;
         CancelScheduled("NumberIncreaseCounter");
     }
 }
 
 void Interception_Controller::OnFrame() {
-    if (MainGameManager::gameMode != GameMode::Play || !slider || !GameManager_BallHit::Inst) return;
+    if (MainGameManager::gameMode != GameMode::Play || !slider || !GameManager_BallHit::Inst)
+        return;
     const float fill = GameManager_BallHit::Inst->SliderFillSpeed;
     const float dt = ah::Time::DeltaTime();
     if (ah::Input::PointerHeld())
@@ -94,7 +97,8 @@ void Interception_Controller::OnHitBegin(const ah::Hit& hit) {
             Flash(GlowEffcet_Prefab, true);
         } else {
             if (slider) slider->SetValue(0);
-            if (GameManager_BallHit::Inst) Flash(GameManager_BallHit::Inst->IntearRound_Prefab, false);
+            if (GameManager_BallHit::Inst)
+                Flash(GameManager_BallHit::Inst->IntearRound_Prefab, false);
         }
     }
     ballhit::Consume(other);
@@ -109,13 +113,15 @@ void Interception_Controller::ShiftTint() {
 }
 
 void Interception_Controller::ShowCounter() {
-    if (NumberOfInterception_Text) NumberOfInterception_Text->SetText(std::to_string(InterceptionCounter));
+    if (NumberOfInterception_Text)
+        NumberOfInterception_Text->SetText(std::to_string(InterceptionCounter));
 }
 
 void Interception_Controller::Flash(const ah::ObjectTemplate& prefab, bool sameShape) {
     ah::SceneObject* picture = Object().Child(0);
     if (!picture || !prefab.IsSet()) return;
-    ah::SceneObject* flash = ah::Instantiate(prefab, picture->Position(), picture->Rotation(), picture);
+    ah::SceneObject* flash =
+        ah::Instantiate(prefab, picture->Position(), picture->Rotation(), picture);
     flash->SetLocalPosition({0, 0, 0});
     flash->SetLocalRotation(ah::Quat::Identity());
     ah::SpriteRenderer* from = picture->GetComponent<ah::SpriteRenderer>();
@@ -128,7 +134,8 @@ void Interception_Controller::Flash(const ah::ObjectTemplate& prefab, bool sameS
 void Interception_Controller::Break() {
     m_broken = true;
     if (Blast_Effcet_Prefab.IsSet())
-        ah::Destroy(ah::Instantiate(Blast_Effcet_Prefab, Object().Position(), ah::Quat::Identity()), 1);
+        ah::Destroy(ah::Instantiate(Blast_Effcet_Prefab, Object().Position(), ah::Quat::Identity()),
+                    1);
     if (GameManager_BallHit* manager = GameManager_BallHit::Inst.Get()) {
         manager->BoostPower = false;
         if (manager->BoostPower_Btn) manager->BoostPower_Btn->Object().SetActive(false);

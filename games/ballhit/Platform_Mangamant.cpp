@@ -9,8 +9,10 @@ Platform_Mangamant::Platform_Mangamant() {
 
 void Platform_Mangamant::OnStarted() {
     Player = ah::Find("Player");
-    if (IndexInside() && PlayerPosList[NumberofPlayerPos]) playerPos = PlayerPosList[NumberofPlayerPos]->Position();
-    if (static_cast<size_t>(NumberofPlayerPos) < Interceptions.size() && Interceptions[NumberofPlayerPos])
+    if (IndexInside() && PlayerPosList[NumberofPlayerPos])
+        playerPos = PlayerPosList[NumberofPlayerPos]->Position();
+    if (static_cast<size_t>(NumberofPlayerPos) < Interceptions.size() &&
+        Interceptions[NumberofPlayerPos])
         Interceptions[NumberofPlayerPos]->SetActive(true);
 }
 
@@ -18,17 +20,20 @@ void Platform_Mangamant::OnFixedStep() {
     if (!IndexInside() || !Player) return;
     auto* controller = Player->GetComponent<PlayerController_Ballhit>();
     if (!controller || controller->IsCanFire || !(Player->Position() == playerPos)) return;
-    if (static_cast<size_t>(NumberofPlayerPos) < Interceptions.size() && Interceptions[NumberofPlayerPos])
+    if (static_cast<size_t>(NumberofPlayerPos) < Interceptions.size() &&
+        Interceptions[NumberofPlayerPos])
         Interceptions[NumberofPlayerPos]->SetActive(true);
 }
 
 void Platform_Mangamant::PlayerMove() {
     NumberofPlayerPos += 1;
     if (Player)
-        if (auto* controller = Player->GetComponent<PlayerController_Ballhit>()) controller->IsCanFire = false;
+        if (auto* controller = Player->GetComponent<PlayerController_Ballhit>())
+            controller->IsCanFire = false;
     Schedule("SetPlayerPos", 1);
 }
 
 void Platform_Mangamant::SetPlayerPos() {
-    if (IndexInside() && PlayerPosList[NumberofPlayerPos]) playerPos = PlayerPosList[NumberofPlayerPos]->Position();
+    if (IndexInside() && PlayerPosList[NumberofPlayerPos])
+        playerPos = PlayerPosList[NumberofPlayerPos]->Position();
 }

@@ -26,7 +26,8 @@ public:
 
 private:
     bool IndexInside() const {
-        return NumberofPlayerPos >= 0 && static_cast<size_t>(NumberofPlayerPos) < PlayerPosList.size();
+        return NumberofPlayerPos >= 0 &&
+               static_cast<size_t>(NumberofPlayerPos) < PlayerPosList.size();
     }
 
     ah::Vec3 playerPos;

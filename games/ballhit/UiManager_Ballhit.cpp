@@ -38,7 +38,8 @@ void UiManager_Ballhit::NextLevel_btn() {
 
 void UiManager_Ballhit::BoostBulletBtn() {
     GameManager_BallHit* manager = GameManager_BallHit::Inst.Get();
-    if (PlayerController_Ballhit* player = ballhit::ActivePlayerController()) player->IsCanFire = false;
+    if (PlayerController_Ballhit* player = ballhit::ActivePlayerController())
+        player->IsCanFire = false;
     if (manager && manager->BoostPower_Btn) manager->BoostPower_Btn->Object().SetActive(false);
     if (manager) manager->SlowmotionActive();
     Schedule("BoostPowerActivate", kSlowMotionSeconds);
@@ -47,7 +48,8 @@ void UiManager_Ballhit::BoostBulletBtn() {
 
 void UiManager_Ballhit::BoostPowerActivate() {
     GameManager_BallHit* manager = GameManager_BallHit::Inst.Get();
-    if (PlayerController_Ballhit* player = ballhit::ActivePlayerController()) player->IsCanFire = true;
+    if (PlayerController_Ballhit* player = ballhit::ActivePlayerController())
+        player->IsCanFire = true;
     if (!manager) return;
     if (manager->BlinkEffact) manager->BlinkEffact->SetActive(true);
     manager->SlowMotionDeactive();
@@ -55,7 +57,8 @@ void UiManager_Ballhit::BoostPowerActivate() {
 }
 
 void UiManager_Ballhit::ReviveGame() {
-    if (SoundManager::Instance) SoundManager::Instance->PlaySound(SoundManager::Instance->button, true, 1.0f);
+    if (SoundManager::Instance)
+        SoundManager::Instance->PlaySound(SoundManager::Instance->button, true, 1.0f);
 }
 
 void UiManager_Ballhit::MainPlay_btn() {

@@ -10,7 +10,8 @@ public:
     /// The store's details page; the application identifier is appended as the `id` value.
     static inline std::string StoreAddress = "https://play.google.com/store/apps/details?id=";
     /// The store's page of the maker's games.
-    static inline std::string MoreGamesAddress = "https://play.google.com/store/apps/developer?id=ArcadeHub";
+    static inline std::string MoreGamesAddress =
+        "https://play.google.com/store/apps/developer?id=ArcadeHub";
 
     UiManager_Ballhit();
 

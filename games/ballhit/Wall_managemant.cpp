@@ -24,8 +24,8 @@ void Wall_managemant::OnHitBegin(const ah::Hit& hit) {
         if (manager) {
             manager->BoostPower = false;
             if (manager->WallBlastParticle_Prefab.IsSet())
-                ah::Destroy(ah::Instantiate(manager->WallBlastParticle_Prefab, {hit.point.x, hit.point.y, 0},
-                                            ah::Quat::Identity()),
+                ah::Destroy(ah::Instantiate(manager->WallBlastParticle_Prefab,
+                                            {hit.point.x, hit.point.y, 0}, ah::Quat::Identity()),
                             3);
         }
         ballhit::Consume(&Object());

@@ -9,7 +9,7 @@ namespace ah {
 namespace {
 // Sums of frame times drift by rounding; this much counts as "reached".
 constexpr double kEpsilon = 1e-9;
-}
+}  // namespace
 
 int AudioTimeline::CreateSource() {
     m_sources.emplace_back();
@@ -102,7 +102,9 @@ bool AudioTimeline::IsMuted(int source) const {
 }
 
 int AudioTimeline::ActiveOneShots(int source) const {
-    return Valid(source) ? static_cast<int>(m_sources[static_cast<size_t>(source)].oneShotsLeft.size()) : 0;
+    return Valid(source)
+               ? static_cast<int>(m_sources[static_cast<size_t>(source)].oneShotsLeft.size())
+               : 0;
 }
 
 std::string AudioTimeline::CurrentClipName(int source) const {

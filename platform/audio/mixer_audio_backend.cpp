@@ -55,8 +55,8 @@ std::string KeyOf(const AudioClip& clip) {
         hash ^= static_cast<uint16_t>(s);
         hash *= 1099511628211ull;
     }
-    return clip.name + '\x1f' + std::to_string(clip.sampleRate) + '\x1f' + std::to_string(clip.samples.size()) +
-           '\x1f' + std::to_string(hash);
+    return clip.name + '\x1f' + std::to_string(clip.sampleRate) + '\x1f' +
+           std::to_string(clip.samples.size()) + '\x1f' + std::to_string(hash);
 }
 
 }  // namespace
@@ -100,7 +100,8 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
     auto found = m_chunks.find(key);
     if (found != m_chunks.end()) return found->second;
     std::vector<uint8_t> wav = WavOf(clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    Mix_Chunk* chunk =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) {
         Log::Error("Audio: clip \"" + clip.name + "\" not loaded: " + Mix_GetError());
         return nullptr;
@@ -114,7 +115,8 @@ int MixerAudioBackend::VolumeOf(int source, float scale) const {
     return static_cast<int>(std::min(scale, 1.f) * MIX_MAX_VOLUME);
 }
 
-template <typename F> void MixerAudioBackend::ForEachChannel(int source, F action) {
+template <typename F>
+void MixerAudioBackend::ForEachChannel(int source, F action) {
     action(source, 1.f);
     for (auto& [channel, shot] : m_oneShots)
         if (shot.source == source && Mix_Playing(channel)) action(channel, shot.volume);
@@ -163,7 +165,8 @@ void MixerAudioBackend::Unpause(int source) {
 void MixerAudioBackend::SetMute(int source, bool muted) {
     if (!m_timeline.Check(source, "SetMute")) return;
     m_timeline.SetMute(source, muted);
-    ForEachChannel(source, [&](int channel, float volume) { Mix_Volume(channel, VolumeOf(source, volume)); });
+    ForEachChannel(
+        source, [&](int channel, float volume) { Mix_Volume(channel, VolumeOf(source, volume)); });
 }
 
 void MixerAudioBackend::PlayOneShot(int source, const AudioClip& clip, float volumeScale) {
@@ -173,7 +176,8 @@ void MixerAudioBackend::PlayOneShot(int source, const AudioClip& clip, float vol
     if (!chunk) return;
     int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) {
-        if (!m_warnedNoChannel) Log::Warning("Audio: all effect channels busy; an effect was not heard");
+        if (!m_warnedNoChannel)
+            Log::Warning("Audio: all effect channels busy; an effect was not heard");
         m_warnedNoChannel = true;
         return;
     }

@@ -36,8 +36,12 @@ public:
     bool IsPaused(int source) const override { return m_timeline.IsPaused(source); }
     bool IsMuted(int source) const override { return m_timeline.IsMuted(source); }
     int ActiveOneShots(int source) const override { return m_timeline.ActiveOneShots(source); }
-    std::string CurrentClipName(int source) const override { return m_timeline.CurrentClipName(source); }
-    double PlaybackPosition(int source) const override { return m_timeline.PlaybackPosition(source); }
+    std::string CurrentClipName(int source) const override {
+        return m_timeline.CurrentClipName(source);
+    }
+    double PlaybackPosition(int source) const override {
+        return m_timeline.PlaybackPosition(source);
+    }
     std::vector<OneShotRecord> OneShotHistory() const override { return m_timeline.History(); }
     void ClearOneShotHistory() override { m_timeline.ClearHistory(); }
     bool HasDevice() const override { return true; }
@@ -51,7 +55,8 @@ private:
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     void StartLoop(int source);
     // Applies `action` to the source's loop channel and its one-shot channels that still play.
-    template <typename F> void ForEachChannel(int source, F action);
+    template <typename F>
+    void ForEachChannel(int source, F action);
     int VolumeOf(int source, float scale) const;
 
     AudioTimeline m_timeline;

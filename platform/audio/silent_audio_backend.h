@@ -22,8 +22,12 @@ public:
     bool IsPaused(int source) const override { return m_timeline.IsPaused(source); }
     bool IsMuted(int source) const override { return m_timeline.IsMuted(source); }
     int ActiveOneShots(int source) const override { return m_timeline.ActiveOneShots(source); }
-    std::string CurrentClipName(int source) const override { return m_timeline.CurrentClipName(source); }
-    double PlaybackPosition(int source) const override { return m_timeline.PlaybackPosition(source); }
+    std::string CurrentClipName(int source) const override {
+        return m_timeline.CurrentClipName(source);
+    }
+    double PlaybackPosition(int source) const override {
+        return m_timeline.PlaybackPosition(source);
+    }
     std::vector<OneShotRecord> OneShotHistory() const override { return m_timeline.History(); }
     void ClearOneShotHistory() override { m_timeline.ClearHistory(); }
     bool HasDevice() const override { return false; }

@@ -15,9 +15,9 @@ enum class Wave { Sine, Square, Triangle };
 
 struct Voice {
     Wave wave = Wave::Sine;
-    double duty = 0.5;      // square waves only
-    double from = 440;      // Hz at the start of the note
-    double to = 440;        // Hz at the end; the glide is exponential
+    double duty = 0.5;  // square waves only
+    double from = 440;  // Hz at the start of the note
+    double to = 440;    // Hz at the end; the glide is exponential
     double amp = 0.2;
     double attack = 0.003;  // seconds
     double release = 0.01;  // seconds; every note ends on silence, so notes never click
@@ -27,9 +27,12 @@ struct Voice {
 double Oscillate(Wave wave, double phase, double duty) {
     double f = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Square: return f < duty ? 1 : -1;
-        case Wave::Triangle: return 4 * std::fabs(f - 0.5) - 1;
-        case Wave::Sine: break;
+        case Wave::Square:
+            return f < duty ? 1 : -1;
+        case Wave::Triangle:
+            return 4 * std::fabs(f - 0.5) - 1;
+        case Wave::Sine:
+            break;
     }
     return std::sin(kTwoPi * f);
 }
@@ -41,7 +44,9 @@ double Envelope(const Voice& v, double t, double length) {
     return std::max(0.0, e) * std::exp(-v.decay * t);
 }
 
-size_t Samples(double seconds) { return static_cast<size_t>(std::lround(seconds * kRate)); }
+size_t Samples(double seconds) {
+    return static_cast<size_t>(std::lround(seconds * kRate));
+}
 
 // Adds one note of `length` seconds starting at `start` seconds.
 void AddNote(std::vector<double>& buf, double start, double length, const Voice& v) {
@@ -94,11 +99,14 @@ AudioClip ToClip(const char* name, const std::vector<double>& buf) {
     clip.name = name;
     clip.sampleRate = AudioClip::kSampleRate;
     clip.samples.reserve(buf.size());
-    for (double s : buf) clip.samples.push_back(static_cast<int16_t>(std::lround(std::clamp(s, -1.0, 1.0) * 32767)));
+    for (double s : buf)
+        clip.samples.push_back(static_cast<int16_t>(std::lround(std::clamp(s, -1.0, 1.0) * 32767)));
     return clip;
 }
 
-double Midi(int note) { return 440 * std::pow(2.0, (note - 69) / 12.0); }
+double Midi(int note) {
+    return 440 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 }  // namespace
 
@@ -163,18 +171,21 @@ AudioClip SynthMusicLoop() {
     for (const Note& n : melody) {
         if (n.midi >= 0) {
             double f = Midi(n.midi);
-            AddNote(buf, step * kEighth, n.eighths * kEighth - 0.02, {Wave::Square, 0.25, f, f, 0.13, 0.005, 0.03, 1.2});
+            AddNote(buf, step * kEighth, n.eighths * kEighth - 0.02,
+                    {Wave::Square, 0.25, f, f, 0.13, 0.005, 0.03, 1.2});
         }
         step += n.eighths;
     }
 
     const int roots[4] = {48, 45, 41, 43};
-    const int chords[4][4] = {{60, 64, 67, 72}, {57, 60, 64, 69}, {53, 57, 60, 65}, {55, 59, 62, 67}};
+    const int chords[4][4] = {
+        {60, 64, 67, 72}, {57, 60, 64, 69}, {53, 57, 60, 65}, {55, 59, 62, 67}};
     for (int bar = 0; bar < 4; ++bar) {
         double barStart = bar * 8 * kEighth;
         for (int e = 0; e < 8; ++e) {
             double f = Midi(roots[bar] + (e % 2 == 0 ? 0 : 12));
-            AddNote(buf, barStart + e * kEighth, kEighth - 0.015, {Wave::Triangle, 0.5, f, f, 0.26, 0.004, 0.02, 0.5});
+            AddNote(buf, barStart + e * kEighth, kEighth - 0.015,
+                    {Wave::Triangle, 0.5, f, f, 0.26, 0.004, 0.02, 0.5});
         }
         for (int s = 0; s < 16; ++s) {
             double f = Midi(chords[bar][s % 4]);
@@ -183,8 +194,10 @@ AudioClip SynthMusicLoop() {
         }
         for (int beat = 0; beat < 4; ++beat) {
             double at = barStart + beat * 2 * kEighth;
-            if (beat % 2 == 0) AddNote(buf, at, 0.14, {Wave::Sine, 0.5, 130, 45, 0.4, 0.002, 0.02, 14});
-            AddNoise(buf, at + kEighth, 0.04, 0.06, 60, 0.9, 0.9, static_cast<uint32_t>(1 + bar * 4 + beat));
+            if (beat % 2 == 0)
+                AddNote(buf, at, 0.14, {Wave::Sine, 0.5, 130, 45, 0.4, 0.002, 0.02, 14});
+            AddNoise(buf, at + kEighth, 0.04, 0.06, 60, 0.9, 0.9,
+                     static_cast<uint32_t>(1 + bar * 4 + beat));
         }
     }
     buf.resize(Samples(kEighth * kSteps));  // exactly the loop's length

@@ -112,10 +112,14 @@ std::string Seal(std::string_view plaintext, std::string_view key) {
 
 const char* OpenErrorText(OpenError e) {
     switch (e) {
-        case OpenError::NotEnvelope: return "not an envelope";
-        case OpenError::NotBase64: return "final is not Base64";
-        case OpenError::BadCipher: return "final does not decrypt";
-        case OpenError::NotJson: return "plaintext is not JSON";
+        case OpenError::NotEnvelope:
+            return "not an envelope";
+        case OpenError::NotBase64:
+            return "final is not Base64";
+        case OpenError::BadCipher:
+            return "final does not decrypt";
+        case OpenError::NotJson:
+            return "plaintext is not JSON";
     }
     return "unknown envelope error";
 }

@@ -17,11 +17,15 @@ void ThrowDeadReference(const char* typeName) {
 }
 
 // --- time ---
-float Time::DeltaTime() { return s_inFixedStep ? s_fixedDelta : s_delta; }
+float Time::DeltaTime() {
+    return s_inFixedStep ? s_fixedDelta : s_delta;
+}
 void Time::SetFixedDeltaTime(float seconds) {
     if (seconds > 0) s_fixedDelta = seconds;
 }
-void Time::SetTimeScale(float scale) { s_timeScale = scale < 0 ? 0 : scale; }
+void Time::SetTimeScale(float scale) {
+    s_timeScale = scale < 0 ? 0 : scale;
+}
 void Time::Reset() {
     s_delta = s_unscaledDelta = 0;
     s_fixedDelta = kDefaultFixedDelta;
@@ -39,7 +43,9 @@ std::mt19937& Generator() {
 }
 }  // namespace
 
-void Random::Seed(uint32_t seed) { Generator().seed(seed); }
+void Random::Seed(uint32_t seed) {
+    Generator().seed(seed);
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;
@@ -53,7 +59,9 @@ float Random::Value() {
     return static_cast<float>(Generator()()) / static_cast<float>(std::mt19937::max());
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * Value();
+}
 
 Vec2 Random::InsideUnitCircle() {
     for (;;) {
@@ -63,10 +71,18 @@ Vec2 Random::InsideUnitCircle() {
 }
 
 // --- input ---
-void Input::QueuePress(Vec2 position) { s_queue.push_back({Kind::Press, position}); }
-void Input::QueueMove(Vec2 position) { s_queue.push_back({Kind::Move, position}); }
-void Input::QueueRelease() { s_queue.push_back({Kind::Release, {}}); }
-void Input::QueueBack() { s_queue.push_back({Kind::Back, {}}); }
+void Input::QueuePress(Vec2 position) {
+    s_queue.push_back({Kind::Press, position});
+}
+void Input::QueueMove(Vec2 position) {
+    s_queue.push_back({Kind::Move, position});
+}
+void Input::QueueRelease() {
+    s_queue.push_back({Kind::Release, {}});
+}
+void Input::QueueBack() {
+    s_queue.push_back({Kind::Back, {}});
+}
 
 void Input::Latch() {
     s_down = s_up = s_back = false;
@@ -82,12 +98,16 @@ void Input::Latch() {
                 if (!s_held) s_down = true;
                 s_held = true;
                 break;
-            case Kind::Move: s_position = e.position; break;
+            case Kind::Move:
+                s_position = e.position;
+                break;
             case Kind::Release:
                 if (s_held) s_up = true;
                 s_held = false;
                 break;
-            case Kind::Back: s_back = true; break;
+            case Kind::Back:
+                s_back = true;
+                break;
         }
     }
 }

@@ -17,14 +17,16 @@ Camera* Camera::Main() {
 }
 
 float Camera::HalfWidth() const {
-    return orthographicSize * static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+    return orthographicSize * static_cast<float>(Screen::Width()) /
+           static_cast<float>(Screen::Height());
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     float h = static_cast<float>(Screen::Height());
     float w = static_cast<float>(Screen::Width());
     float unitsPerPixel = 2.f * orthographicSize / h;
-    Vec3 offset{(screen.x - w * 0.5f) * unitsPerPixel, (screen.y - h * 0.5f) * unitsPerPixel, screen.z};
+    Vec3 offset{(screen.x - w * 0.5f) * unitsPerPixel, (screen.y - h * 0.5f) * unitsPerPixel,
+                screen.z};
     Vec3 world = Object().Position() + Object().Rotation() * offset;
     if (screen.z == 0) world.z = Object().Position().z;
     return world;

@@ -66,7 +66,9 @@ Engine& Engine::Get() {
     return *g_engine;
 }
 
-bool Engine::Exists() { return g_engine != nullptr; }
+bool Engine::Exists() {
+    return g_engine != nullptr;
+}
 
 template <class Fn>
 void Engine::ForEachComponent(Fn&& fn) {
@@ -215,22 +217,22 @@ SceneObject* Engine::Instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat
 SceneObject* Engine::Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
                                  SceneObject* parent) {
     ++m_buildDepth;
-    std::function<SceneObject*(const SceneObject&, SceneObject*)> copy =
-        [&](const SceneObject& src, SceneObject* into) {
-            SceneObject* o = CreateObject(src.Name(), into);
-            o->m_tag = src.m_tag;
-            o->m_layer = src.m_layer;
-            o->m_activeSelf = src.m_activeSelf;
-            o->m_localPosition = src.m_localPosition;
-            o->m_localRotation = src.m_localRotation;
-            o->m_localScale = src.m_localScale;
-            for (auto& c : src.m_components) {
-                if (c->m_removed) continue;
-                o->Attach(c->Clone());
-            }
-            for (SceneObject* child : src.m_children) copy(*child, o);
-            return o;
-        };
+    std::function<SceneObject*(const SceneObject&, SceneObject*)> copy = [&](const SceneObject& src,
+                                                                             SceneObject* into) {
+        SceneObject* o = CreateObject(src.Name(), into);
+        o->m_tag = src.m_tag;
+        o->m_layer = src.m_layer;
+        o->m_activeSelf = src.m_activeSelf;
+        o->m_localPosition = src.m_localPosition;
+        o->m_localRotation = src.m_localRotation;
+        o->m_localScale = src.m_localScale;
+        for (auto& c : src.m_components) {
+            if (c->m_removed) continue;
+            o->Attach(c->Clone());
+        }
+        for (SceneObject* child : src.m_children) copy(*child, o);
+        return o;
+    };
     SceneObject* root = copy(original, parent);
     root->SetPosition(position);
     root->SetRotation(rotation);
@@ -283,7 +285,8 @@ SceneObject* Engine::FindWithTag(std::string_view tag) const {
 std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
     for (auto& o : m_objects)
-        if (!o->m_removalPending && o->m_tag == tag && o->ActiveInHierarchy()) out.push_back(o.get());
+        if (!o->m_removalPending && o->m_tag == tag && o->ActiveInHierarchy())
+            out.push_back(o.get());
     return out;
 }
 
@@ -315,7 +318,9 @@ void Engine::Awaken(SceneComponent* c) {
 void Engine::NotifyActive(SceneComponent* c, bool active) {
     if (c->m_removed) return;
     if (active) {
-        if (c->m_activeNotified || !c->m_created || !c->m_enabled || !c->Object().ActiveInHierarchy()) return;
+        if (c->m_activeNotified || !c->m_created || !c->m_enabled ||
+            !c->Object().ActiveInHierarchy())
+            return;
         c->m_activeNotified = true;
         Guard(c, "OnActivated", [&] { c->OnActivated(); });
     } else {
@@ -364,8 +369,8 @@ void Engine::ComponentEnabledChanged(SceneComponent* c) {
 
 namespace {
 // Hook order: executionOrder, then creation. Removed slots (null) sink to the end.
-bool RunsBefore(const SceneComponent* a, const SceneComponent* b, int orderA, int orderB, uint64_t seqA,
-                uint64_t seqB) {
+bool RunsBefore(const SceneComponent* a, const SceneComponent* b, int orderA, int orderB,
+                uint64_t seqA, uint64_t seqB) {
     if (!a || !b) return a != nullptr && b == nullptr;
     if (orderA != orderB) return orderA < orderB;
     return seqA < seqB;
@@ -374,8 +379,8 @@ bool RunsBefore(const SceneComponent* a, const SceneComponent* b, int orderA, in
 
 void Engine::SortComponents() {
     auto before = [](SceneComponent* a, SceneComponent* b) {
-        return RunsBefore(a, b, a ? a->executionOrder : 0, b ? b->executionOrder : 0, a ? a->m_sequence : 0,
-                          b ? b->m_sequence : 0);
+        return RunsBefore(a, b, a ? a->executionOrder : 0, b ? b->executionOrder : 0,
+                          a ? a->m_sequence : 0, b ? b->m_sequence : 0);
     };
     // New components usually arrive in order already (appended, default order): check first.
     if (!std::is_sorted(m_components.begin(), m_components.end(), before))
@@ -386,7 +391,8 @@ void Engine::SortComponents() {
 void Engine::RunStarts() {
     if (m_listsDirty) SortComponents();
     ForEachComponent([&](SceneComponent* c) {
-        if (c->m_started || !c->m_created || !c->m_enabled || !c->Object().ActiveInHierarchy()) return;
+        if (c->m_started || !c->m_created || !c->m_enabled || !c->Object().ActiveInHierarchy())
+            return;
         c->m_started = true;
         Guard(c, "OnStarted", [&] { c->OnStarted(); });
     });
@@ -394,7 +400,9 @@ void Engine::RunStarts() {
 
 // --- the frame ------------------------------------------------------------------------------
 
-void Engine::Post(std::function<void()> fn) { m_posted.push_back(std::move(fn)); }
+void Engine::Post(std::function<void()> fn) {
+    m_posted.push_back(std::move(fn));
+}
 
 void Engine::Frame(float realDt) {
     m_inFrame = true;
@@ -492,7 +500,9 @@ void Engine::CollectDrawList(DrawList& list) const {
         list.view.background = cam->backgroundColor;
     }
     for (SceneComponent* c : m_components) {
-        if (!c || c->m_removed || !c->m_created || !c->m_enabled || !c->Object().ActiveInHierarchy()) continue;
+        if (!c || c->m_removed || !c->m_created || !c->m_enabled ||
+            !c->Object().ActiveInHierarchy())
+            continue;
         try {
             c->OnDraw(list);
         } catch (const std::exception& e) {
@@ -501,7 +511,9 @@ void Engine::CollectDrawList(DrawList& list) const {
     }
 }
 
-void Engine::InstallPhysics(std::unique_ptr<PhysicsSystem> physics) { m_physics = std::move(physics); }
+void Engine::InstallPhysics(std::unique_ptr<PhysicsSystem> physics) {
+    m_physics = std::move(physics);
+}
 
 // --- scheduled calls and routines -----------------------------------------------------------
 
@@ -541,7 +553,8 @@ void Engine::StartRoutine(SceneComponent* c, StepRoutine routine) {
     if (!h) return;
     if (c->m_removed || !c->Object().ActiveInHierarchy()) {
         // Like starting a routine on an inactive object: it never runs.
-        Log::Warning(std::string("A routine of ") + c->TypeName() + " was started on an inactive object");
+        Log::Warning(std::string("A routine of ") + c->TypeName() +
+                     " was started on an inactive object");
         h.destroy();
         return;
     }
@@ -569,7 +582,8 @@ void Engine::ResumeRoutine(Routine& r) {
         } catch (...) {
         }
         SceneComponent* owner = r.owner.Get();
-        Log::Error(std::string("A routine of ") + (owner ? owner->TypeName() : "a removed component") +
+        Log::Error(std::string("A routine of ") +
+                   (owner ? owner->TypeName() : "a removed component") +
                    " ended with an error: " + what);
         r.finished = true;
     } else if (r.handle.done()) {
@@ -583,8 +597,12 @@ void Engine::ResumeRoutine(Routine& r) {
     r.wait = promise.wait;
     r.sequence = ++m_callSequence;
     switch (r.wait.kind) {
-        case RoutineWait::Kind::Seconds: r.due = Time::Now() + std::max(0.0, r.wait.seconds); break;
-        case RoutineWait::Kind::Request: r.due = Time::Now(); break;
+        case RoutineWait::Kind::Seconds:
+            r.due = Time::Now() + std::max(0.0, r.wait.seconds);
+            break;
+        case RoutineWait::Kind::Request:
+            r.due = Time::Now();
+            break;
         default:
             r.wait.kind = RoutineWait::Kind::NextFrame;
             r.frame = Time::FrameCount();
@@ -630,10 +648,17 @@ void Engine::RunScheduled() {
         if (r->finished || r->sequence > horizon) continue;
         bool ready = false;
         switch (r->wait.kind) {
-            case RoutineWait::Kind::Seconds: ready = r->due <= now + kTimeEpsilon; break;
-            case RoutineWait::Kind::NextFrame: ready = r->frame < Time::FrameCount(); break;
-            case RoutineWait::Kind::Request: ready = !r->wait.request || r->wait.request->IsDone(); break;
-            default: ready = true;
+            case RoutineWait::Kind::Seconds:
+                ready = r->due <= now + kTimeEpsilon;
+                break;
+            case RoutineWait::Kind::NextFrame:
+                ready = r->frame < Time::FrameCount();
+                break;
+            case RoutineWait::Kind::Request:
+                ready = !r->wait.request || r->wait.request->IsDone();
+                break;
+            default:
+                ready = true;
         }
         if (ready) due.push_back({r->due, r->sequence, nullptr, r.get()});
     }
@@ -648,8 +673,10 @@ void Engine::RunScheduled() {
                 call.done = true;
                 continue;
             }
-            if (call.every < 0) call.done = true;
-            else call.due += std::max(call.every, 1e-6);
+            if (call.every < 0)
+                call.done = true;
+            else
+                call.due += std::max(call.every, 1e-6);
             std::string method = call.method;
             Guard(owner, method.c_str(), [&] { owner->InvokeMethod(method); });
         } else {
@@ -799,8 +826,11 @@ std::string Engine::DumpScene() const {
     json roots = json::array();
     for (auto& o : m_objects)
         if (!o->Parent() && o->IsAlive()) roots.push_back(dump(*o));
-    json doc{{"scene", m_activeScene}, {"buildIndex", m_activeIndex}, {"frame", Time::FrameCount()},
-             {"time", Time::Now()}, {"objects", roots}};
+    json doc{{"scene", m_activeScene},
+             {"buildIndex", m_activeIndex},
+             {"frame", Time::FrameCount()},
+             {"time", Time::Now()},
+             {"objects", roots}};
     return doc.dump(2);
 }
 

@@ -176,10 +176,10 @@ private:
     int m_activeIndex = -1;
     int m_pendingLoad = -1;
 
-    std::vector<std::unique_ptr<SceneObject>> m_objects;   // owner, creation order
-    std::vector<SceneComponent*> m_components;             // by (executionOrder, sequence)
+    std::vector<std::unique_ptr<SceneObject>> m_objects;  // owner, creation order
+    std::vector<SceneComponent*> m_components;            // by (executionOrder, sequence)
     std::vector<SceneComponent*> m_toStart;
-    std::vector<SceneObject*> m_building;                  // created inside a build, not awake
+    std::vector<SceneObject*> m_building;  // created inside a build, not awake
     int m_buildDepth = 0;
     uint64_t m_sequence = 0;
     bool m_listsDirty = false;
@@ -200,13 +200,24 @@ private:
 inline SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr) {
     return Engine::Get().CreateObject(std::move(name), parent);
 }
-inline SceneObject* Instantiate(const ObjectTemplate& t, Vec3 p, Quat r = {}, SceneObject* parent = nullptr) {
+inline SceneObject* Instantiate(const ObjectTemplate& t, Vec3 p, Quat r = {},
+                                SceneObject* parent = nullptr) {
     return Engine::Get().Instantiate(t, p, r, parent);
 }
-inline void Destroy(SceneObject* obj, double delay = 0) { Engine::Get().Destroy(obj, delay); }
-inline void Destroy(SceneComponent* c) { Engine::Get().Destroy(c); }
-inline void KeepAcrossScenes(SceneObject* obj) { Engine::Get().KeepAcrossScenes(obj); }
-inline SceneObject* Find(std::string_view name) { return Engine::Get().Find(name); }
-inline SceneObject* FindWithTag(std::string_view tag) { return Engine::Get().FindWithTag(tag); }
+inline void Destroy(SceneObject* obj, double delay = 0) {
+    Engine::Get().Destroy(obj, delay);
+}
+inline void Destroy(SceneComponent* c) {
+    Engine::Get().Destroy(c);
+}
+inline void KeepAcrossScenes(SceneObject* obj) {
+    Engine::Get().KeepAcrossScenes(obj);
+}
+inline SceneObject* Find(std::string_view name) {
+    return Engine::Get().Find(name);
+}
+inline SceneObject* FindWithTag(std::string_view tag) {
+    return Engine::Get().FindWithTag(tag);
+}
 
 }  // namespace ah

@@ -12,7 +12,8 @@ class ObjectTemplate {
 public:
     using Builder = std::function<void(SceneObject& root)>;
     ObjectTemplate() = default;
-    ObjectTemplate(std::string name, Builder build) : m_name(std::move(name)), m_build(std::move(build)) {}
+    ObjectTemplate(std::string name, Builder build)
+        : m_name(std::move(name)), m_build(std::move(build)) {}
     const std::string& Name() const { return m_name; }
     bool IsSet() const { return static_cast<bool>(m_build); }
     void Build(SceneObject& root) const {

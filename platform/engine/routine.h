@@ -34,7 +34,9 @@ public:
         void unhandled_exception() { error = std::current_exception(); }
 
         template <class A>
-        A&& await_transform(A&& a) { return std::forward<A>(a); }
+        A&& await_transform(A&& a) {
+            return std::forward<A>(a);
+        }
         auto await_transform(std::shared_ptr<HttpRequest> request);
     };
     using Handle = std::coroutine_handle<promise_type>;
@@ -78,7 +80,9 @@ inline RoutineAwaiter Wait(double seconds) {
     return RoutineAwaiter{{RoutineWait::Kind::Seconds, seconds, nullptr}};
 }
 /// Waits for the next frame.
-inline RoutineAwaiter NextFrame() { return RoutineAwaiter{{RoutineWait::Kind::NextFrame, 0, nullptr}}; }
+inline RoutineAwaiter NextFrame() {
+    return RoutineAwaiter{{RoutineWait::Kind::NextFrame, 0, nullptr}};
+}
 
 inline auto StepRoutine::promise_type::await_transform(std::shared_ptr<HttpRequest> request) {
     return RoutineAwaiter{{RoutineWait::Kind::Request, 0, std::move(request)}};

@@ -8,7 +8,9 @@ namespace ah {
 SceneComponent::SceneComponent(const SceneComponent& o)
     : Live(o), executionOrder(o.executionOrder), m_enabled(o.m_enabled), m_methods(o.m_methods) {}
 
-SceneComponent::~SceneComponent() { MarkDead(); }
+SceneComponent::~SceneComponent() {
+    MarkDead();
+}
 
 void SceneComponent::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
@@ -24,11 +26,19 @@ void SceneComponent::ScheduleRepeating(std::string_view method, double first, do
     Engine::Get().ScheduleCall(this, method, first, every);
 }
 
-void SceneComponent::CancelScheduled(std::string_view method) { Engine::Get().CancelCalls(this, method); }
-void SceneComponent::CancelAllScheduled() { Engine::Get().CancelAllCalls(this); }
-bool SceneComponent::IsScheduled(std::string_view method) const { return Engine::Get().HasCall(this, method); }
+void SceneComponent::CancelScheduled(std::string_view method) {
+    Engine::Get().CancelCalls(this, method);
+}
+void SceneComponent::CancelAllScheduled() {
+    Engine::Get().CancelAllCalls(this);
+}
+bool SceneComponent::IsScheduled(std::string_view method) const {
+    return Engine::Get().HasCall(this, method);
+}
 
-bool SceneComponent::HasMethod(std::string_view method) const { return m_methods.find(method) != m_methods.end(); }
+bool SceneComponent::HasMethod(std::string_view method) const {
+    return m_methods.find(method) != m_methods.end();
+}
 
 bool SceneComponent::InvokeMethod(std::string_view method) {
     auto it = m_methods.find(method);
@@ -40,8 +50,14 @@ bool SceneComponent::InvokeMethod(std::string_view method) {
     return true;
 }
 
-void SceneComponent::StartRoutine(StepRoutine routine) { Engine::Get().StartRoutine(this, std::move(routine)); }
-void SceneComponent::StopAllRoutines() { Engine::Get().StopRoutines(this); }
-size_t SceneComponent::RoutineCount() const { return Engine::Get().RoutineCount(this); }
+void SceneComponent::StartRoutine(StepRoutine routine) {
+    Engine::Get().StartRoutine(this, std::move(routine));
+}
+void SceneComponent::StopAllRoutines() {
+    Engine::Get().StopRoutines(this);
+}
+size_t SceneComponent::RoutineCount() const {
+    return Engine::Get().RoutineCount(this);
+}
 
 }  // namespace ah

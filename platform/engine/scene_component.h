@@ -27,11 +27,13 @@ struct Hit {
 
 /// Every component class names itself (scene dumps list component types) and can be copied when
 /// a live object is instantiated.
-#define AH_COMPONENT(Type)                                                         \
-public:                                                                            \
-    const char* TypeName() const override { return #Type; }                        \
-    std::unique_ptr<::ah::SceneComponent> Clone() const override {                 \
-        return std::make_unique<Type>(*this);                                      \
+#define AH_COMPONENT(Type)                                         \
+public:                                                            \
+    const char* TypeName() const override {                        \
+        return #Type;                                              \
+    }                                                              \
+    std::unique_ptr<::ah::SceneComponent> Clone() const override { \
+        return std::make_unique<Type>(*this);                      \
     }
 
 class SceneComponent : public Live {

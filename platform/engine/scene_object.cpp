@@ -9,7 +9,9 @@ namespace ah {
 
 SceneObject::SceneObject(std::string name) : m_name(std::move(name)) {}
 
-SceneObject::~SceneObject() { MarkDead(); }
+SceneObject::~SceneObject() {
+    MarkDead();
+}
 
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->m_parent)
@@ -22,7 +24,8 @@ void SceneObject::SetActive(bool active) {
     bool wasActive = ActiveInHierarchy();
     m_activeSelf = active;
     bool nowActive = ActiveInHierarchy();
-    if (wasActive != nowActive && Engine::Exists()) Engine::Get().ObjectActivationChanged(*this, nowActive);
+    if (wasActive != nowActive && Engine::Exists())
+        Engine::Get().ObjectActivationChanged(*this, nowActive);
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
@@ -51,7 +54,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     }
     Touch();
     bool nowActive = ActiveInHierarchy();
-    if (wasActive != nowActive && Engine::Exists()) Engine::Get().ObjectActivationChanged(*this, nowActive);
+    if (wasActive != nowActive && Engine::Exists())
+        Engine::Get().ObjectActivationChanged(*this, nowActive);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
@@ -96,7 +100,8 @@ Quat SceneObject::Rotation() const {
 }
 
 void SceneObject::SetRotation(Quat world) {
-    m_localRotation = m_parent ? (m_parent->Rotation().Inverse() * world).Normalized() : world.Normalized();
+    m_localRotation =
+        m_parent ? (m_parent->Rotation().Inverse() * world).Normalized() : world.Normalized();
     Touch();
 }
 
@@ -111,8 +116,10 @@ void SceneObject::Translate(Vec3 delta, Space space) {
 
 void SceneObject::Rotate(Vec3 eulerDeg, Space space) {
     Quat r = Quat::Euler(eulerDeg);
-    if (space == Space::Self) SetLocalRotation(m_localRotation * r);
-    else SetRotation(r * Rotation());
+    if (space == Space::Self)
+        SetLocalRotation(m_localRotation * r);
+    else
+        SetRotation(r * Rotation());
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const {
@@ -140,6 +147,8 @@ void SceneObject::Attach(std::unique_ptr<SceneComponent> c) {
     if (Engine::Exists()) Engine::Get().ComponentAttached(raw);
 }
 
-bool SceneObject::IsComponentRemoved(const SceneComponent* c) { return c->m_removed; }
+bool SceneObject::IsComponentRemoved(const SceneComponent* c) {
+    return c->m_removed;
+}
 
 }  // namespace ah

@@ -101,7 +101,8 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentRemoved(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentRemoved(c.get()))
+                out.push_back(t);
         return out;
     }
     /// This object first, then children depth-first; inactive children only when asked.

@@ -19,14 +19,22 @@ float Wrap360(float deg) {
 }
 }  // namespace
 
-float Clamp01(float t) { return std::clamp(t, 0.f, 1.f); }
-float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Clamp01(float t) {
+    return std::clamp(t, 0.f, 1.f);
+}
+float Clamp(float v, float lo, float hi) {
+    return std::max(lo, std::min(hi, v));
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
-Vec3 Vec3::Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
+Vec3 Vec3::Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 Quat Quat::AngleAxis(float deg, Vec3 axis) {
     Vec3 n = axis.Normalized();
@@ -77,8 +85,8 @@ Quat Quat::Normalized() const {
 Quat Quat::Lerp(const Quat& a, const Quat& b, float t) {
     t = Clamp01(t);
     float sign = Dot(a, b) < 0 ? -1.f : 1.f;
-    Quat r{a.w + (b.w * sign - a.w) * t, a.x + (b.x * sign - a.x) * t,
-           a.y + (b.y * sign - a.y) * t, a.z + (b.z * sign - a.z) * t};
+    Quat r{a.w + (b.w * sign - a.w) * t, a.x + (b.x * sign - a.x) * t, a.y + (b.y * sign - a.y) * t,
+           a.z + (b.z * sign - a.z) * t};
     return r.Normalized();
 }
 
@@ -111,12 +119,30 @@ Color Color::HSVToRGB(float h, float s, float v) {
     float xx = c * (1 - std::fabs(std::fmod(hp, 2.f) - 1));
     float r = 0, g = 0, b = 0;
     switch (static_cast<int>(hp) % 6) {
-        case 0: r = c; g = xx; break;
-        case 1: r = xx; g = c; break;
-        case 2: g = c; b = xx; break;
-        case 3: g = xx; b = c; break;
-        case 4: r = xx; b = c; break;
-        default: r = c; b = xx; break;
+        case 0:
+            r = c;
+            g = xx;
+            break;
+        case 1:
+            r = xx;
+            g = c;
+            break;
+        case 2:
+            g = c;
+            b = xx;
+            break;
+        case 3:
+            g = xx;
+            b = c;
+            break;
+        case 4:
+            r = xx;
+            b = c;
+            break;
+        default:
+            r = c;
+            b = xx;
+            break;
     }
     float m = v - c;
     return {r + m, g + m, b + m, 1};
@@ -131,9 +157,12 @@ void Color::RGBToHSV(const Color& c, float& h, float& s, float& v) {
         h = 0;
         return;
     }
-    if (mx == c.r) h = std::fmod((c.g - c.b) / d, 6.f);
-    else if (mx == c.g) h = (c.b - c.r) / d + 2.f;
-    else h = (c.r - c.g) / d + 4.f;
+    if (mx == c.r)
+        h = std::fmod((c.g - c.b) / d, 6.f);
+    else if (mx == c.g)
+        h = (c.b - c.r) / d + 2.f;
+    else
+        h = (c.r - c.g) / d + 4.f;
     h /= 6.f;
     if (h < 0) h += 1.f;
 }

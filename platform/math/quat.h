@@ -23,7 +23,9 @@ struct Quat {
     Quat Normalized() const;
     bool operator==(const Quat&) const = default;
 
-    static float Dot(const Quat& a, const Quat& b) { return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z; }
+    static float Dot(const Quat& a, const Quat& b) {
+        return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
+    }
     /// Normalised linear interpolation; t clamped to [0, 1].
     static Quat Lerp(const Quat& a, const Quat& b, float t);
     /// Spherical interpolation; t clamped to [0, 1].

@@ -16,47 +16,88 @@ constexpr const char* kAborted = "Request aborted";
 
 const char* ReasonPhrase(int status) {
     switch (status) {
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 402: return "Payment Required";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 406: return "Not Acceptable";
-        case 407: return "Proxy Authentication Required";
-        case 408: return "Request Timeout";
-        case 409: return "Conflict";
-        case 410: return "Gone";
-        case 411: return "Length Required";
-        case 412: return "Precondition Failed";
-        case 413: return "Payload Too Large";
-        case 414: return "URI Too Long";
-        case 415: return "Unsupported Media Type";
-        case 416: return "Range Not Satisfiable";
-        case 417: return "Expectation Failed";
-        case 418: return "I'm a teapot";
-        case 421: return "Misdirected Request";
-        case 422: return "Unprocessable Entity";
-        case 423: return "Locked";
-        case 424: return "Failed Dependency";
-        case 425: return "Too Early";
-        case 426: return "Upgrade Required";
-        case 428: return "Precondition Required";
-        case 429: return "Too Many Requests";
-        case 431: return "Request Header Fields Too Large";
-        case 451: return "Unavailable For Legal Reasons";
-        case 500: return "Internal Server Error";
-        case 501: return "Not Implemented";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        case 504: return "Gateway Timeout";
-        case 505: return "HTTP Version Not Supported";
-        case 506: return "Variant Also Negotiates";
-        case 507: return "Insufficient Storage";
-        case 508: return "Loop Detected";
-        case 510: return "Not Extended";
-        case 511: return "Network Authentication Required";
-        default: return "Unknown Error";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 402:
+            return "Payment Required";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 406:
+            return "Not Acceptable";
+        case 407:
+            return "Proxy Authentication Required";
+        case 408:
+            return "Request Timeout";
+        case 409:
+            return "Conflict";
+        case 410:
+            return "Gone";
+        case 411:
+            return "Length Required";
+        case 412:
+            return "Precondition Failed";
+        case 413:
+            return "Payload Too Large";
+        case 414:
+            return "URI Too Long";
+        case 415:
+            return "Unsupported Media Type";
+        case 416:
+            return "Range Not Satisfiable";
+        case 417:
+            return "Expectation Failed";
+        case 418:
+            return "I'm a teapot";
+        case 421:
+            return "Misdirected Request";
+        case 422:
+            return "Unprocessable Entity";
+        case 423:
+            return "Locked";
+        case 424:
+            return "Failed Dependency";
+        case 425:
+            return "Too Early";
+        case 426:
+            return "Upgrade Required";
+        case 428:
+            return "Precondition Required";
+        case 429:
+            return "Too Many Requests";
+        case 431:
+            return "Request Header Fields Too Large";
+        case 451:
+            return "Unavailable For Legal Reasons";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        case 504:
+            return "Gateway Timeout";
+        case 505:
+            return "HTTP Version Not Supported";
+        case 506:
+            return "Variant Also Negotiates";
+        case 507:
+            return "Insufficient Storage";
+        case 508:
+            return "Loop Detected";
+        case 510:
+            return "Not Extended";
+        case 511:
+            return "Network Authentication Required";
+        default:
+            return "Unknown Error";
     }
 }
 
@@ -121,8 +162,8 @@ HttpRequestPtr StartRequest(HttpRequestPtr request) {
 
 }  // namespace
 
-HttpRequest::HttpRequest(std::string method, std::string url, std::string body,
-                         HttpHeaders headers, double timeoutSeconds)
+HttpRequest::HttpRequest(std::string method, std::string url, std::string body, HttpHeaders headers,
+                         double timeoutSeconds)
     : m_method(std::move(method)),
       m_url(std::move(url)),
       m_requestBody(std::move(body)),
@@ -146,8 +187,8 @@ void HttpRequest::Complete(const HttpResponse& response) {
         m_error = response.error.empty() ? "Unknown network error" : response.error;
     } else if (response.status >= 400) {
         m_hasError = true;
-        m_error = "HTTP/1.1 " + std::to_string(response.status) + " " +
-                  ReasonPhrase(response.status);
+        m_error =
+            "HTTP/1.1 " + std::to_string(response.status) + " " + ReasonPhrase(response.status);
     }
     m_done = true;
     auto callbacks = std::move(m_callbacks);
@@ -165,7 +206,8 @@ void HttpRequest::Complete(const HttpResponse& response) {
 }
 
 HttpRequestPtr HttpClient::Get(const std::string& url, double timeoutSeconds) {
-    return StartRequest(std::make_shared<HttpRequest>("GET", url, "", HttpHeaders{}, timeoutSeconds));
+    return StartRequest(
+        std::make_shared<HttpRequest>("GET", url, "", HttpHeaders{}, timeoutSeconds));
 }
 
 HttpRequestPtr HttpClient::Post(const std::string& url, const std::string& body,

@@ -1,11 +1,11 @@
 #pragma once
 // A transport for tests: answers come from a script instead of the network. Completions still
 // reach callers only through HttpClient::DeliverCompletions, as with the real transport.
-#include "platform/net/http_client.h"
-
 #include <deque>
 #include <map>
 #include <mutex>
+
+#include "platform/net/http_client.h"
 
 namespace ah {
 

@@ -25,16 +25,26 @@ std::string ErrorText(httplib::Error error, bool timedOut) {
     using E = httplib::Error;
     if (timedOut || error == E::ConnectionTimeout) return "Request timeout";
     switch (error) {
-        case E::Connection: return "Cannot connect to destination host";
-        case E::Read: return "Failed to receive data";
-        case E::Write: return "Failed to send data";
-        case E::ExceedRedirectCount: return "Redirect limit exceeded";
-        case E::Canceled: return kAborted;
-        case E::SSLConnection: return "Unable to complete SSL connection";
-        case E::SSLLoadingCerts: return "Unable to load CA certificates";
-        case E::SSLServerVerification: return "SSL CA certificate error";
-        case E::Compression: return "Failed to decompress the response";
-        default: return "Unknown network error";
+        case E::Connection:
+            return "Cannot connect to destination host";
+        case E::Read:
+            return "Failed to receive data";
+        case E::Write:
+            return "Failed to send data";
+        case E::ExceedRedirectCount:
+            return "Redirect limit exceeded";
+        case E::Canceled:
+            return kAborted;
+        case E::SSLConnection:
+            return "Unable to complete SSL connection";
+        case E::SSLLoadingCerts:
+            return "Unable to load CA certificates";
+        case E::SSLServerVerification:
+            return "SSL CA certificate error";
+        case E::Compression:
+            return "Failed to decompress the response";
+        default:
+            return "Unknown network error";
     }
 }
 
@@ -47,7 +57,9 @@ ThreadedTransport::ThreadedTransport(int workers) {
     for (size_t i = 0; i < count; ++i) m_workers.emplace_back([this, i] { WorkerLoop(i); });
 }
 
-ThreadedTransport::~ThreadedTransport() { Stop(); }
+ThreadedTransport::~ThreadedTransport() {
+    Stop();
+}
 
 void ThreadedTransport::Start(const HttpRequestPtr& request, double timeoutSeconds,
                               std::function<void(HttpResponse)> complete) {
@@ -96,12 +108,12 @@ void ThreadedTransport::WorkerLoop(size_t index) {
             job = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        HttpResponse response = Execute(*job.request, job.timeoutSeconds,
-                                         [this, index](httplib::ClientImpl* cli) {
-                                             std::lock_guard lock(m_mutex);
-                                             m_active[index] = cli;
-                                             if (cli && m_stopping) cli->stop();
-                                         });
+        HttpResponse response =
+            Execute(*job.request, job.timeoutSeconds, [this, index](httplib::ClientImpl* cli) {
+                std::lock_guard lock(m_mutex);
+                m_active[index] = cli;
+                if (cli && m_stopping) cli->stop();
+            });
         bool stopping = false;
         {
             std::lock_guard lock(m_mutex);

@@ -1,13 +1,13 @@
 #pragma once
 // The real transport: a few worker threads taking requests from a queue and running each over
 // cpp-httplib (HTTP, and HTTPS checked against the system's certificate authorities).
-#include "platform/net/http_client.h"
-
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/net/http_client.h"
 
 namespace httplib {
 class ClientImpl;

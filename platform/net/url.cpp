@@ -5,7 +5,9 @@
 namespace ah {
 namespace {
 
-UrlParseResult Fail(std::string reason) { return {std::nullopt, std::move(reason)}; }
+UrlParseResult Fail(std::string reason) {
+    return {std::nullopt, std::move(reason)};
+}
 
 bool IsHostChar(unsigned char c) {
     return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '%' || c >= 0x80;

@@ -13,20 +13,26 @@ namespace ah {
 namespace {
 constexpr float kDegPerRad = 57.29577951308232f;
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 b2BodyType ToNative(BodyType t) {
     switch (t) {
-        case BodyType::Static: return b2_staticBody;
-        case BodyType::Kinematic: return b2_kinematicBody;
-        default: return b2_dynamicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
 // Box2D asserts when a locked world is changed; our hooks never run inside its step.
 bool Writable(const Body2D& b, const char* what) {
     if (b.NativeBody() && b.NativeBody()->GetWorld()->IsLocked()) {
-        Log::Error(std::string(what) + " on \"" + b.Object().Name() + "\" ignored: the physics world is stepping");
+        Log::Error(std::string(what) + " on \"" + b.Object().Name() +
+                   "\" ignored: the physics world is stepping");
         return false;
     }
     return true;
@@ -34,7 +40,8 @@ bool Writable(const Body2D& b, const char* what) {
 
 bool CheckFinite(const Body2D& b, Vec2 v, const char* what) {
     if (Finite(v)) return true;
-    Log::Error(std::string(what) + " on \"" + b.Object().Name() + "\" ignored: the value is not finite");
+    Log::Error(std::string(what) + " on \"" + b.Object().Name() +
+               "\" ignored: the value is not finite");
     return false;
 }
 }  // namespace
@@ -82,8 +89,10 @@ Vec2 Body2D::Velocity() const {
 
 void Body2D::SetVelocity(Vec2 v) {
     if (!CheckFinite(*this, v, "SetVelocity")) return;
-    if (m_body) m_body->SetLinearVelocity({v.x, v.y});
-    else m_pendingVelocity = v;
+    if (m_body)
+        m_body->SetLinearVelocity({v.x, v.y});
+    else
+        m_pendingVelocity = v;
 }
 
 float Body2D::AngularVelocity() const {
@@ -92,16 +101,20 @@ float Body2D::AngularVelocity() const {
 
 void Body2D::SetAngularVelocity(float degPerSec) {
     if (!std::isfinite(degPerSec)) {
-        Log::Error("SetAngularVelocity on \"" + Object().Name() + "\" ignored: the value is not finite");
+        Log::Error("SetAngularVelocity on \"" + Object().Name() +
+                   "\" ignored: the value is not finite");
         return;
     }
-    if (m_body) m_body->SetAngularVelocity(degPerSec / kDegPerRad);
-    else m_pendingAngular = degPerSec;
+    if (m_body)
+        m_body->SetAngularVelocity(degPerSec / kDegPerRad);
+    else
+        m_pendingAngular = degPerSec;
 }
 
 void Body2D::SetGravityScale(float scale) {
     if (!std::isfinite(scale)) {
-        Log::Error("SetGravityScale on \"" + Object().Name() + "\" ignored: the value is not finite");
+        Log::Error("SetGravityScale on \"" + Object().Name() +
+                   "\" ignored: the value is not finite");
         return;
     }
     gravityScale = scale;
@@ -113,7 +126,8 @@ void Body2D::SetGravityScale(float scale) {
 
 void Body2D::SetMass(float kg) {
     if (!(kg > 0) || !std::isfinite(kg)) {
-        Log::Error("SetMass on \"" + Object().Name() + "\" ignored: the mass must be a positive number");
+        Log::Error("SetMass on \"" + Object().Name() +
+                   "\" ignored: the mass must be a positive number");
         return;
     }
     if (!Writable(*this, "SetMass")) return;
@@ -124,14 +138,18 @@ void Body2D::SetMass(float kg) {
 void Body2D::AddForce(Vec2 f) {
     if (!CheckFinite(*this, f, "AddForce")) return;
     // Box2D keeps the force for its next step only, then clears it.
-    if (m_body) m_body->ApplyForceToCenter({f.x, f.y}, true);
-    else m_pendingForce += f;
+    if (m_body)
+        m_body->ApplyForceToCenter({f.x, f.y}, true);
+    else
+        m_pendingForce += f;
 }
 
 void Body2D::AddImpulse(Vec2 j) {
     if (!CheckFinite(*this, j, "AddImpulse")) return;
-    if (m_body) m_body->ApplyLinearImpulseToCenter({j.x, j.y}, true);
-    else if (type == BodyType::Dynamic && mass > 0) m_pendingVelocity += j / mass;
+    if (m_body)
+        m_body->ApplyLinearImpulseToCenter({j.x, j.y}, true);
+    else if (type == BodyType::Dynamic && mass > 0)
+        m_pendingVelocity += j / mass;
 }
 
 void Body2D::ApplyMass() {
@@ -151,7 +169,8 @@ void Body2D::FlushPending() {
         m_body->SetLinearVelocity({m_pendingVelocity.x, m_pendingVelocity.y});
         m_body->SetAngularVelocity(m_pendingAngular / kDegPerRad);
     }
-    if (m_pendingForce.x != 0 || m_pendingForce.y != 0) m_body->ApplyForceToCenter({m_pendingForce.x, m_pendingForce.y}, true);
+    if (m_pendingForce.x != 0 || m_pendingForce.y != 0)
+        m_body->ApplyForceToCenter({m_pendingForce.x, m_pendingForce.y}, true);
     m_pendingVelocity = {};
     m_pendingAngular = 0;
     m_pendingForce = {};

@@ -18,7 +18,8 @@ void BoxCollider3D::Bounds(Vec3& min, Vec3& max) const {
     const Vec3 s = Object().LossyScale();
     const Vec3 c = Object().Position() + Vec3::Scale(center, s);
     const Vec3 scaled = Vec3::Scale(size, s);
-    const Vec3 half{std::abs(scaled.x) * 0.5f, std::abs(scaled.y) * 0.5f, std::abs(scaled.z) * 0.5f};
+    const Vec3 half{std::abs(scaled.x) * 0.5f, std::abs(scaled.y) * 0.5f,
+                    std::abs(scaled.z) * 0.5f};
     min = c - half;
     max = c + half;
 }

@@ -11,7 +11,9 @@ namespace {
 // Boxes that only touch faces do not overlap.
 constexpr float kMinPenetration = 1e-5f;
 
-bool Before(const auto& x, const auto& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; }
+bool Before(const auto& x, const auto& y) {
+    return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
+}
 }  // namespace
 
 void BoxOverlaps3D::Add(BoxCollider3D& box) {
@@ -43,7 +45,9 @@ void BoxOverlaps3D::Sweep(ContactRecorder& recorder) {
     if (m_boxes.empty() && m_pairs.empty()) return;
     m_swept.clear();
     for (BoxCollider3D* box : m_boxes) {
-        if (!box->IsCreated() || box->IsRemoved() || !box->Enabled() || !box->Object().ActiveInHierarchy()) continue;
+        if (!box->IsCreated() || box->IsRemoved() || !box->Enabled() ||
+            !box->Object().ActiveInHierarchy())
+            continue;
         Swept s{box, {}, {}};
         box->Bounds(s.min, s.max);
         m_swept.push_back(s);
@@ -64,7 +68,9 @@ void BoxOverlaps3D::Sweep(ContactRecorder& recorder) {
             p.a = a.box->ObjectPtr();
             p.b = b.box->ObjectPtr();
             p.trigger = a.box->isTrigger || b.box->isTrigger;
-            const bool known = std::binary_search(m_pairs.begin(), m_pairs.end(), p, [](const Pair& x, const Pair& y) { return Before(x, y); });
+            const bool known =
+                std::binary_search(m_pairs.begin(), m_pairs.end(), p,
+                                   [](const Pair& x, const Pair& y) { return Before(x, y); });
             if (!known) {
                 ContactEvent e;
                 e.a = p.a;
@@ -73,13 +79,17 @@ void BoxOverlaps3D::Sweep(ContactRecorder& recorder) {
                     e.kind = ContactEvent::Kind::OverlapBegin;
                 } else {
                     e.kind = ContactEvent::Kind::Hit;
-                    const float cx = (std::max(a.min.x, b.min.x) + std::min(a.max.x, b.max.x)) * 0.5f;
-                    const float cy = (std::max(a.min.y, b.min.y) + std::min(a.max.y, b.max.y)) * 0.5f;
+                    const float cx =
+                        (std::max(a.min.x, b.min.x) + std::min(a.max.x, b.max.x)) * 0.5f;
+                    const float cy =
+                        (std::max(a.min.y, b.min.y) + std::min(a.max.y, b.max.y)) * 0.5f;
                     e.point = {cx, cy};
                     // Least penetration gives the separating axis; it points from a towards b.
                     const Vec3 ca = (a.min + a.max) * 0.5f, cb = (b.min + b.max) * 0.5f;
-                    if (ox <= oy && ox <= oz) e.normal = {cb.x >= ca.x ? 1.0f : -1.0f, 0};
-                    else if (oy <= oz) e.normal = {0, cb.y >= ca.y ? 1.0f : -1.0f};
+                    if (ox <= oy && ox <= oz)
+                        e.normal = {cb.x >= ca.x ? 1.0f : -1.0f, 0};
+                    else if (oy <= oz)
+                        e.normal = {0, cb.y >= ca.y ? 1.0f : -1.0f};
                 }
                 recorder.Push(std::move(e));
             }

@@ -15,16 +15,25 @@ namespace {
 // Half of Box2D's linear slop: smaller shapes trip its area asserts.
 constexpr float kMinExtent = 0.5f * b2_linearSlop;
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-b2Vec2 Scaled(Vec2 v, Vec2 scale) { return {v.x * scale.x, v.y * scale.y}; }
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+b2Vec2 Scaled(Vec2 v, Vec2 scale) {
+    return {v.x * scale.x, v.y * scale.y};
+}
 
 void ReportBadShape(const Collider2D& c, const char* why) {
-    Log::Error(std::string(c.TypeName()) + " on \"" + c.Object().Name() + "\" gets no shape: " + why);
+    Log::Error(std::string(c.TypeName()) + " on \"" + c.Object().Name() +
+               "\" gets no shape: " + why);
 }
 }  // namespace
 
 Collider2D::Collider2D(const Collider2D& o)
-    : SceneComponent(o), isTrigger(o.isTrigger), offset(o.offset), friction(o.friction), bounciness(o.bounciness) {}
+    : SceneComponent(o),
+      isTrigger(o.isTrigger),
+      offset(o.offset),
+      friction(o.friction),
+      bounciness(o.bounciness) {}
 
 Collider2D::~Collider2D() {
     // Normally OnRemoved has unregistered us; never leave the world a dangling pointer.
@@ -37,7 +46,9 @@ void Collider2D::SetTrigger(bool trigger) {
     m_dirty = true;
 }
 
-void Collider2D::Rebuild() { m_dirty = true; }
+void Collider2D::Rebuild() {
+    m_dirty = true;
+}
 
 void Collider2D::OnCreated() {
     m_world = &PhysicsWorld2D::Get();
@@ -55,7 +66,8 @@ void Collider2D::AddFixture(b2Body& body, const b2FixtureDef& base, const b2Shap
 }
 
 void BoxCollider2D::CreateFixtures(b2Body& body, const b2FixtureDef& base, Vec2 scale) {
-    if (!Finite(size) || !Finite(offset)) return ReportBadShape(*this, "size and offset must be finite");
+    if (!Finite(size) || !Finite(offset))
+        return ReportBadShape(*this, "size and offset must be finite");
     const float hx = std::max(kMinExtent, std::abs(size.x * scale.x) * 0.5f);
     const float hy = std::max(kMinExtent, std::abs(size.y * scale.y) * 0.5f);
     b2PolygonShape box;
@@ -64,15 +76,18 @@ void BoxCollider2D::CreateFixtures(b2Body& body, const b2FixtureDef& base, Vec2 
 }
 
 void CircleCollider2D::CreateFixtures(b2Body& body, const b2FixtureDef& base, Vec2 scale) {
-    if (!std::isfinite(radius) || !Finite(offset)) return ReportBadShape(*this, "radius and offset must be finite");
+    if (!std::isfinite(radius) || !Finite(offset))
+        return ReportBadShape(*this, "radius and offset must be finite");
     b2CircleShape circle;
     circle.m_p = Scaled(offset, scale);
-    circle.m_radius = std::max(kMinExtent, std::abs(radius) * std::max(std::abs(scale.x), std::abs(scale.y)));
+    circle.m_radius =
+        std::max(kMinExtent, std::abs(radius) * std::max(std::abs(scale.x), std::abs(scale.y)));
     AddFixture(body, base, circle);
 }
 
 void CapsuleCollider2D::CreateFixtures(b2Body& body, const b2FixtureDef& base, Vec2 scale) {
-    if (!Finite(size) || !Finite(offset)) return ReportBadShape(*this, "size and offset must be finite");
+    if (!Finite(size) || !Finite(offset))
+        return ReportBadShape(*this, "size and offset must be finite");
     const float w = std::abs(size.x * scale.x), h = std::abs(size.y * scale.y);
     const float across = vertical ? w : h, along = vertical ? h : w;
     const float r = std::max(kMinExtent, across * 0.5f);
@@ -99,7 +114,8 @@ void PolygonCollider2D::CreateFixtures(b2Body& body, const b2FixtureDef& base, V
     if (points.size() < 3) return ReportBadShape(*this, "a polygon needs at least 3 points");
     std::vector<Vec2> world;
     world.reserve(points.size());
-    for (const Vec2& p : points) world.push_back({(p.x + offset.x) * scale.x, (p.y + offset.y) * scale.y});
+    for (const Vec2& p : points)
+        world.push_back({(p.x + offset.x) * scale.x, (p.y + offset.y) * scale.y});
     // Edges above Box2D's weld distance and areas above its epsilon keep its asserts quiet.
     auto parts = PolygonSplitter::ConvexParts(std::move(world), b2_linearSlop, 1e-6f);
     if (parts.empty()) return ReportBadShape(*this, "the polygon has no area or crosses itself");

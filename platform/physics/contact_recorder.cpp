@@ -14,7 +14,9 @@ SceneObject* OwnerOf(b2Fixture* f) {
     auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
     return c ? c->ObjectPtr() : nullptr;
 }
-Vec2 ToVec(b2Vec2 v) { return {v.x, v.y}; }
+Vec2 ToVec(b2Vec2 v) {
+    return {v.x, v.y};
+}
 }  // namespace
 
 void ContactRecorder::BeginContact(b2Contact* contact) {
@@ -37,8 +39,9 @@ void ContactRecorder::BeginContact(b2Contact* contact) {
     b2Body* ba = fa->GetBody();
     b2Body* bb = fb->GetBody();
     // A touching solid contact has at least one point; the fallback only guards odd shapes.
-    b2Vec2 p = contact->GetManifold()->pointCount > 0 ? wm.points[0]
-                                                      : 0.5f * (ba->GetWorldCenter() + bb->GetWorldCenter());
+    b2Vec2 p = contact->GetManifold()->pointCount > 0
+                   ? wm.points[0]
+                   : 0.5f * (ba->GetWorldCenter() + bb->GetWorldCenter());
     e.point = ToVec(p);
     e.normal = ToVec(wm.normal);
     e.velocityA = ToVec(ba->GetLinearVelocityFromWorldPoint(p));
@@ -62,7 +65,8 @@ void ContactRecorder::EndContact(b2Contact* contact) {
 }
 
 template <class Fn>
-void ContactRecorder::DeliverTo(SceneObject& receiver, const Ref<SceneObject>& other, const char* hook, Fn&& call) {
+void ContactRecorder::DeliverTo(SceneObject& receiver, const Ref<SceneObject>& other,
+                                const char* hook, Fn&& call) {
     if (!receiver.ActiveInHierarchy()) return;
     const Ref<SceneObject> self(&receiver);
     m_receivers.clear();
@@ -76,7 +80,8 @@ void ContactRecorder::DeliverTo(SceneObject& receiver, const Ref<SceneObject>& o
             call(*c);
         } catch (const std::exception& ex) {
             Log::Error(std::string(hook) + " of " + type + " on \"" +
-                       (self.IsAlive() ? receiver.Name() : std::string("a removed object")) + "\" failed: " + ex.what());
+                       (self.IsAlive() ? receiver.Name() : std::string("a removed object")) +
+                       "\" failed: " + ex.what());
         }
     }
     m_receivers.clear();
@@ -108,15 +113,19 @@ void ContactRecorder::Deliver() {
                 const bool begin = e.kind == ContactEvent::Kind::OverlapBegin;
                 const char* hook = begin ? "OnOverlapBegin" : "OnOverlapEnd";
                 DeliverTo(*a, e.b, hook, [&](SceneComponent& c) {
-                    if (begin) c.OnOverlapBegin(*b);
-                    else c.OnOverlapEnd(*b);
+                    if (begin)
+                        c.OnOverlapBegin(*b);
+                    else
+                        c.OnOverlapEnd(*b);
                 });
                 a = e.a.Get();
                 b = e.b.Get();
                 if (!a || !b) break;
                 DeliverTo(*b, e.a, hook, [&](SceneComponent& c) {
-                    if (begin) c.OnOverlapBegin(*a);
-                    else c.OnOverlapEnd(*a);
+                    if (begin)
+                        c.OnOverlapBegin(*a);
+                    else
+                        c.OnOverlapEnd(*a);
                 });
                 break;
             }

@@ -37,7 +37,8 @@ public:
 
 private:
     template <class Fn>
-    void DeliverTo(SceneObject& receiver, const Ref<SceneObject>& other, const char* hook, Fn&& call);
+    void DeliverTo(SceneObject& receiver, const Ref<SceneObject>& other, const char* hook,
+                   Fn&& call);
 
     std::vector<ContactEvent> m_events;
     std::vector<ContactEvent> m_delivering;

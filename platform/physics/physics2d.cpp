@@ -20,13 +20,15 @@ std::array<uint32_t, Physics2D::kLayerCount> g_masks = DefaultMasks();
 Vec2 g_gravity = kDefaultGravity;
 uint64_t g_revision = 1;
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < Physics2D::kLayerCount; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < Physics2D::kLayerCount;
+}
 }  // namespace
 
 void Physics2D::SetLayerCollision(int layerA, int layerB, bool collide) {
     if (!ValidLayer(layerA) || !ValidLayer(layerB)) {
-        Log::Error("SetLayerCollision: layers must be 0..31, got " + std::to_string(layerA) + " and " +
-                   std::to_string(layerB));
+        Log::Error("SetLayerCollision: layers must be 0..31, got " + std::to_string(layerA) +
+                   " and " + std::to_string(layerB));
         return;
     }
     const uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
@@ -45,7 +47,9 @@ bool Physics2D::GetLayerCollision(int layerA, int layerB) {
     return (g_masks[layerA] >> layerB) & 1u;
 }
 
-Vec2 Physics2D::Gravity() { return g_gravity; }
+Vec2 Physics2D::Gravity() {
+    return g_gravity;
+}
 
 void Physics2D::SetGravity(Vec2 gravity) {
     if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y)) {
@@ -62,6 +66,8 @@ void Physics2D::ResetSettings() {
     ++g_revision;
 }
 
-uint64_t Physics2D::Revision() { return g_revision; }
+uint64_t Physics2D::Revision() {
+    return g_revision;
+}
 
 }  // namespace ah

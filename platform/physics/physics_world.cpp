@@ -20,9 +20,12 @@ constexpr float kDegPerRad = 57.29577951308232f;
 
 b2BodyType ToNative(BodyType t) {
     switch (t) {
-        case BodyType::Static: return b2_staticBody;
-        case BodyType::Kinematic: return b2_kinematicBody;
-        default: return b2_dynamicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -80,8 +83,12 @@ PhysicsWorld2D* PhysicsWorld2D::Current() {
     return Engine::Exists() ? dynamic_cast<PhysicsWorld2D*>(Engine::Get().Physics()) : nullptr;
 }
 
-size_t PhysicsWorld2D::BodyCount() const { return static_cast<size_t>(m_world->GetBodyCount()); }
-size_t PhysicsWorld2D::PendingContacts() const { return m_recorder->Pending(); }
+size_t PhysicsWorld2D::BodyCount() const {
+    return static_cast<size_t>(m_world->GetBodyCount());
+}
+size_t PhysicsWorld2D::PendingContacts() const {
+    return m_recorder->Pending();
+}
 
 // --- registration ---------------------------------------------------------------------------
 
@@ -121,7 +128,8 @@ void PhysicsWorld2D::DestroyEntry(Entry& e) {
 void PhysicsWorld2D::Register(Body2D& b) {
     Entry& e = EntryFor(b.Object());
     if (e.rigid && e.rigid != &b) {
-        Log::Warning("\"" + b.Object().Name() + "\" has more than one Body2D; only the first one moves it");
+        Log::Warning("\"" + b.Object().Name() +
+                     "\" has more than one Body2D; only the first one moves it");
         return;
     }
     e.rigid = &b;
@@ -144,7 +152,8 @@ void PhysicsWorld2D::Unregister(Body2D& b) {
 
 void PhysicsWorld2D::Register(Collider2D& c) {
     Entry& e = EntryFor(c.Object());
-    if (std::find(e.colliders.begin(), e.colliders.end(), &c) == e.colliders.end()) e.colliders.push_back(&c);
+    if (std::find(e.colliders.begin(), e.colliders.end(), &c) == e.colliders.end())
+        e.colliders.push_back(&c);
     c.m_dirty = true;
     c.m_built = false;
 }
@@ -166,8 +175,12 @@ void PhysicsWorld2D::Unregister(Collider2D& c) {
     if (e->rigid) e->rigid->ApplyMass();
 }
 
-void PhysicsWorld2D::Register(BoxCollider3D& box) { m_boxes->Add(box); }
-void PhysicsWorld2D::Unregister(BoxCollider3D& box) { m_boxes->Remove(box, *m_recorder); }
+void PhysicsWorld2D::Register(BoxCollider3D& box) {
+    m_boxes->Add(box);
+}
+void PhysicsWorld2D::Unregister(BoxCollider3D& box) {
+    m_boxes->Remove(box, *m_recorder);
+}
 
 void PhysicsWorld2D::ObjectRemoved(SceneObject& obj) {
     if (Entry* e = FindEntry(obj)) DestroyEntry(*e);
@@ -176,7 +189,8 @@ void PhysicsWorld2D::ObjectRemoved(SceneObject& obj) {
 void PhysicsWorld2D::SceneUnloading() {
     // Removal has already reported every scene object; catch any entry it missed.
     for (size_t i = m_entries.size(); i-- > 0;)
-        if (i < m_entries.size() && !m_entries[i]->object->IsPersistent()) DestroyEntry(*m_entries[i]);
+        if (i < m_entries.size() && !m_entries[i]->object->IsPersistent())
+            DestroyEntry(*m_entries[i]);
     m_recorder->DropDead();
     m_boxes->DropDead();
 }
@@ -207,7 +221,8 @@ void PhysicsWorld2D::CreateBody(Entry& e) {
         def.position = {p.x, p.y};
         def.angle = angle;
     } else {
-        Log::Error("\"" + obj.Name() + "\" has a non-finite position; its body starts at the origin");
+        Log::Error("\"" + obj.Name() +
+                   "\" has a non-finite position; its body starts at the origin");
     }
     if (Body2D* r = e.rigid) {
         def.type = ToNative(r->type);
@@ -251,7 +266,8 @@ void PhysicsWorld2D::PushTransform(Entry& e) {
     const Vec3 p = obj.Position();
     const float angle = ZAngle(obj.Rotation());
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
-        Log::Error("\"" + obj.Name() + "\" was moved to a non-finite position; its body stays where it was");
+        Log::Error("\"" + obj.Name() +
+                   "\" was moved to a non-finite position; its body stays where it was");
         return;
     }
     if (p.x == e.writtenPos.x && p.y == e.writtenPos.y && angle == e.writtenAngle) return;
@@ -286,8 +302,10 @@ void PhysicsWorld2D::SyncFixtures(Entry& e) {
         const bool want = c->Enabled();
         if (!e.rebuildAll && !c->m_dirty && want == c->m_built) continue;
         DestroyFixtures(*c);
-        if (want) BuildFixtures(e, *c);
-        else c->m_dirty = false;
+        if (want)
+            BuildFixtures(e, *c);
+        else
+            c->m_dirty = false;
         changed = true;
     }
     e.rebuildAll = false;
@@ -361,6 +379,8 @@ void PhysicsWorld2D::Step(float dt) {
     m_boxes->Sweep(*m_recorder);
 }
 
-void PhysicsWorld2D::DeliverContacts() { m_recorder->Deliver(); }
+void PhysicsWorld2D::DeliverContacts() {
+    m_recorder->Deliver();
+}
 
 }  // namespace ah

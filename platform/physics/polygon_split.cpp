@@ -8,7 +8,9 @@ namespace ah {
 namespace {
 constexpr size_t kMaxCorners = 8;  // b2_maxPolygonVertices
 
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
@@ -39,7 +41,8 @@ bool PolygonSplitter::IsConvex(const std::vector<Vec2>& ccw) {
     return true;
 }
 
-std::vector<std::vector<Vec2>> PolygonSplitter::ConvexParts(std::vector<Vec2> points, float minEdge, float minArea) {
+std::vector<std::vector<Vec2>> PolygonSplitter::ConvexParts(std::vector<Vec2> points, float minEdge,
+                                                            float minArea) {
     std::vector<std::vector<Vec2>> parts;
     for (const Vec2& p : points)
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return parts;
@@ -94,7 +97,8 @@ std::vector<std::vector<Vec2>> PolygonSplitter::ConvexParts(std::vector<Vec2> po
         }
     }
     std::vector<Vec2> last{pts[idx[0]], pts[idx[1]], pts[idx[2]]};
-    if (Cross(last[0], last[1], last[2]) > 0 && Acceptable(last, minEdge, minArea)) parts.push_back(std::move(last));
+    if (Cross(last[0], last[1], last[2]) > 0 && Acceptable(last, minEdge, minArea))
+        parts.push_back(std::move(last));
     return parts;
 }
 

@@ -12,7 +12,8 @@ public:
     /// A convex polygon of up to 8 corners comes back whole, anything else as triangles. Parts
     /// with an edge shorter than `minEdge` or an area below `minArea` are dropped; a degenerate
     /// polygon gives none.
-    static std::vector<std::vector<Vec2>> ConvexParts(std::vector<Vec2> points, float minEdge, float minArea);
+    static std::vector<std::vector<Vec2>> ConvexParts(std::vector<Vec2> points, float minEdge,
+                                                      float minArea);
     /// Twice the signed area; positive for counter-clockwise.
     static float DoubleArea(const std::vector<Vec2>& points);
     static bool IsConvex(const std::vector<Vec2>& ccw);

@@ -26,7 +26,9 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
 // Far beyond any output; keeps the rasteriser's integer conversions in range.
 constexpr float kCoordLimit = 1e6f;
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 Uint8 Channel(float v) {
     if (!(v > 0)) return 0;
@@ -34,7 +36,9 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(v * 255));
 }
 
-SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+SDL_Color ToSdl(const Color& c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
 
 SDL_Color Shaded(const Color& c, float shade) {
     if (shade < 0) {
@@ -78,7 +82,9 @@ void ClipTriangle(const ShapeVertex* tri, float limitX, std::vector<ShapeVertex>
     }
 }
 
-int DrawOrderSpace(const DrawCommand& c) { return c.space == DrawSpace::World ? 0 : 1; }
+int DrawOrderSpace(const DrawCommand& c) {
+    return c.space == DrawSpace::World ? 0 : 1;
+}
 
 }  // namespace
 
@@ -96,7 +102,8 @@ Vec2 CanvasPainter::WorldToPixel(const DrawView& view, Vec2 world, int width, in
 Vec2 CanvasPainter::ReferenceToPixel(Vec2 reference, int width, int height) {
     float w = static_cast<float>(width), h = static_cast<float>(height);
     float s = std::min(w / kReferenceWidth, h / kReferenceHeight);
-    return {(w - kReferenceWidth * s) / 2 + reference.x * s, (h - kReferenceHeight * s) / 2 + reference.y * s};
+    return {(w - kReferenceWidth * s) / 2 + reference.x * s,
+            (h - kReferenceHeight * s) / 2 + reference.y * s};
 }
 
 void CanvasPainter::Paint(const DrawList& list, int width, int height) {
@@ -137,7 +144,8 @@ void CanvasPainter::Paint(const DrawList& list, int width, int height) {
     order.reserve(list.commands.size());
     for (const auto& c : list.commands) order.push_back(&c);
     std::stable_sort(order.begin(), order.end(), [](const DrawCommand* a, const DrawCommand* b) {
-        if (DrawOrderSpace(*a) != DrawOrderSpace(*b)) return DrawOrderSpace(*a) < DrawOrderSpace(*b);
+        if (DrawOrderSpace(*a) != DrawOrderSpace(*b))
+            return DrawOrderSpace(*a) < DrawOrderSpace(*b);
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->z > b->z;
     });
@@ -146,17 +154,26 @@ void CanvasPainter::Paint(const DrawList& list, int width, int height) {
         if (c->space == DrawSpace::World && !worldOk) continue;
         const SpaceMap& map = c->space == DrawSpace::World ? world : screen;
         switch (c->kind) {
-            case DrawKind::Shape: PaintShape(*c, map); break;
-            case DrawKind::Text: PaintText(*c, map); break;
-            case DrawKind::Polyline: PaintPolyline(*c, map); break;
-            case DrawKind::Points: PaintPoints(*c, map); break;
+            case DrawKind::Shape:
+                PaintShape(*c, map);
+                break;
+            case DrawKind::Text:
+                PaintText(*c, map);
+                break;
+            case DrawKind::Polyline:
+                PaintPolyline(*c, map);
+                break;
+            case DrawKind::Points:
+                PaintPoints(*c, map);
+                break;
         }
     }
 }
 
 void CanvasPainter::Submit() {
     if (m_vertices.empty()) return;
-    SDL_RenderGeometry(m_renderer, nullptr, m_vertices.data(), static_cast<int>(m_vertices.size()), nullptr, 0);
+    SDL_RenderGeometry(m_renderer, nullptr, m_vertices.data(), static_cast<int>(m_vertices.size()),
+                       nullptr, 0);
     m_vertices.clear();
 }
 
@@ -170,7 +187,8 @@ void CanvasPainter::PaintShape(const DrawCommand& c, const SpaceMap& map) {
         // The fill runs from the sprite's own left edge, so clip before turning it.
         float limitX = -std::fabs(c.size.x) / 2 + std::fabs(c.size.x) * c.fillAmount;
         m_clipped.clear();
-        for (size_t i = 0; i + 2 < m_mesh.size(); i += 3) ClipTriangle(&m_mesh[i], limitX, m_clipped);
+        for (size_t i = 0; i + 2 < m_mesh.size(); i += 3)
+            ClipTriangle(&m_mesh[i], limitX, m_clipped);
         m_mesh.swap(m_clipped);
     }
     float phi = c.rotationDeg * kDegToRad;
@@ -183,7 +201,8 @@ void CanvasPainter::PaintShape(const DrawCommand& c, const SpaceMap& map) {
 }
 
 void CanvasPainter::PaintText(const DrawCommand& c, const SpaceMap& map) {
-    if (c.text.empty() || !Finite(c.center) || !std::isfinite(c.fontSize) || !std::isfinite(c.rotationDeg))
+    if (c.text.empty() || !Finite(c.center) || !std::isfinite(c.fontSize) ||
+        !std::isfinite(c.rotationDeg))
         return;
     constexpr float kMaxPixelSize = 512;
     float want = c.fontSize * map.unit;
@@ -216,7 +235,8 @@ void CanvasPainter::PaintPolyline(const DrawCommand& c, const SpaceMap& map) {
     for (const auto& p : c.points) {
         if (!Finite(p)) continue;
         SDL_FPoint q = Limited(map.Apply(p));
-        if (!pts.empty() && std::fabs(pts.back().x - q.x) < 1e-4f && std::fabs(pts.back().y - q.y) < 1e-4f)
+        if (!pts.empty() && std::fabs(pts.back().x - q.x) < 1e-4f &&
+            std::fabs(pts.back().y - q.y) < 1e-4f)
             continue;
         pts.push_back(q);
     }
@@ -253,10 +273,12 @@ void CanvasPainter::PaintPolyline(const DrawCommand& c, const SpaceMap& map) {
     float total = along.back();
     auto vertex = [&](size_t i, float sign) {
         Color col = Color::Lerp(c.color, c.endColor, total > 0 ? along[i] / total : 0);
-        return SDL_Vertex{{pts[i].x + sign * offsets[i].x, pts[i].y + sign * offsets[i].y}, ToSdl(col), {0, 0}};
+        return SDL_Vertex{
+            {pts[i].x + sign * offsets[i].x, pts[i].y + sign * offsets[i].y}, ToSdl(col), {0, 0}};
     };
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        SDL_Vertex l0 = vertex(i, 1), r0 = vertex(i, -1), l1 = vertex(i + 1, 1), r1 = vertex(i + 1, -1);
+        SDL_Vertex l0 = vertex(i, 1), r0 = vertex(i, -1), l1 = vertex(i + 1, 1),
+                   r1 = vertex(i + 1, -1);
         m_vertices.insert(m_vertices.end(), {l0, r0, r1, l0, r1, l1});
     }
     Submit();
@@ -272,7 +294,8 @@ void CanvasPainter::PaintPoints(const DrawCommand& c, const SpaceMap& map) {
     for (const auto& p : c.points) {
         if (!Finite(p)) continue;
         SDL_FPoint at = Limited(map.Apply(p));
-        for (const auto& v : dot) m_vertices.push_back({{at.x + v.pos.x, at.y + v.pos.y}, col, {0, 0}});
+        for (const auto& v : dot)
+            m_vertices.push_back({{at.x + v.pos.x, at.y + v.pos.y}, col, {0, 0}});
     }
     Submit();
 }

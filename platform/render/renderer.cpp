@@ -7,7 +7,8 @@
 
 namespace ah {
 
-std::unique_ptr<Renderer> CreateRenderer(RendererKind kind, int width, int height, const std::string& title) {
+std::unique_ptr<Renderer> CreateRenderer(RendererKind kind, int width, int height,
+                                         const std::string& title) {
     if (kind == RendererKind::Window) {
         auto window = std::make_unique<WindowRenderer>(width, height, title);
         if (window->IsOpen()) return window;

@@ -13,8 +13,8 @@ constexpr int kCircleSegments = 48;
 constexpr int kCornerSegments = 8;
 
 constexpr std::array<std::string_view, 15> kKnownShapes = {
-    "box",  "rounded_box", "circle", "ring", "triangle", "star",  "diamond", "capsule",
-    "heart", "coin",       "car",    "gift", "cloud",    "blast", "arrow"};
+    "box",   "rounded_box", "circle", "ring", "triangle", "star",  "diamond", "capsule",
+    "heart", "coin",        "car",    "gift", "cloud",    "blast", "arrow"};
 
 void AddTriangle(std::vector<ShapeVertex>& out, Vec2 a, Vec2 b, Vec2 c, float shade) {
     out.push_back({a, shade});
@@ -32,8 +32,10 @@ void AddQuad(std::vector<ShapeVertex>& out, Vec2 a, Vec2 b, Vec2 c, Vec2 d, floa
     AddTriangle(out, a, c, d, shade);
 }
 
-// A fan from `center`; right for convex outlines and for those every ray from the centre crosses once.
-void AddFan(std::vector<ShapeVertex>& out, Vec2 center, const std::vector<Vec2>& outline, float shade) {
+// A fan from `center`; right for convex outlines and for those every ray from the centre crosses
+// once.
+void AddFan(std::vector<ShapeVertex>& out, Vec2 center, const std::vector<Vec2>& outline,
+            float shade) {
     for (size_t i = 0; i < outline.size(); ++i)
         AddTriangle(out, center, outline[i], outline[(i + 1) % outline.size()], shade);
 }
@@ -51,7 +53,8 @@ void AddRingShape(std::vector<ShapeVertex>& out, Vec2 center, Vec2 outer, Vec2 i
     }
 }
 
-void AddRoundedRect(std::vector<ShapeVertex>& out, Vec2 center, Vec2 half, float radius, float shade) {
+void AddRoundedRect(std::vector<ShapeVertex>& out, Vec2 center, Vec2 half, float radius,
+                    float shade) {
     radius = std::fmin(radius, std::fmin(half.x, half.y));
     const Vec2 corners[4] = {{half.x - radius, half.y - radius},
                              {-(half.x - radius), half.y - radius},
@@ -78,7 +81,8 @@ void AddStar(std::vector<ShapeVertex>& out, Vec2 half, int points, float innerRa
 }
 
 void AddHeart(std::vector<ShapeVertex>& out, Vec2 half, float shade) {
-    // The classic parametric heart, fitted to the box; its extent is x in [-16, 16], y in [-17, ~11.9].
+    // The classic parametric heart, fitted to the box; its extent is x in [-16, 16], y in [-17,
+    // ~11.9].
     constexpr float kTop = 11.9f, kBottom = -17.f;
     std::vector<Vec2> outline;
     for (int i = 0; i < kCircleSegments * 2; ++i) {
@@ -101,10 +105,10 @@ void AddCar(std::vector<ShapeVertex>& out, Vec2 s, float shade) {
         AddRect(out, std::fmin(x0, x1), -0.36f * s.y, std::fmax(x0, x1), -0.16f * s.y, kWheel);
     }
     AddRoundedRect(out, {0, 0}, {0.4f * s.x, 0.5f * s.y}, 0.12f * std::fmin(s.x, s.y), shade);
-    AddQuad(out, {-0.34f * s.x, 0.06f * s.y}, {0.34f * s.x, 0.06f * s.y}, {0.28f * s.x, 0.24f * s.y},
-            {-0.28f * s.x, 0.24f * s.y}, kGlass);
-    AddQuad(out, {-0.3f * s.x, -0.34f * s.y}, {0.3f * s.x, -0.34f * s.y}, {0.33f * s.x, -0.2f * s.y},
-            {-0.33f * s.x, -0.2f * s.y}, kGlass);
+    AddQuad(out, {-0.34f * s.x, 0.06f * s.y}, {0.34f * s.x, 0.06f * s.y},
+            {0.28f * s.x, 0.24f * s.y}, {-0.28f * s.x, 0.24f * s.y}, kGlass);
+    AddQuad(out, {-0.3f * s.x, -0.34f * s.y}, {0.3f * s.x, -0.34f * s.y},
+            {0.33f * s.x, -0.2f * s.y}, {-0.33f * s.x, -0.2f * s.y}, kGlass);
 }
 
 void AddGift(std::vector<ShapeVertex>& out, Vec2 s, float shade) {
@@ -114,18 +118,19 @@ void AddGift(std::vector<ShapeVertex>& out, Vec2 s, float shade) {
     AddRect(out, -0.08f * s.x, -0.5f * s.y, 0.08f * s.x, 0.3f * s.y, kRibbon);
     AddRect(out, -0.44f * s.x, -0.16f * s.y, 0.44f * s.x, -0.04f * s.y, kRibbon);
     for (float side : {-1.f, 1.f}) {
-        AddTriangle(out, {0, 0.3f * s.y}, {side * 0.34f * s.x, 0.5f * s.y}, {side * 0.28f * s.x, 0.3f * s.y},
-                    kRibbon);
+        AddTriangle(out, {0, 0.3f * s.y}, {side * 0.34f * s.x, 0.5f * s.y},
+                    {side * 0.28f * s.x, 0.3f * s.y}, kRibbon);
     }
 }
 
 void AddCloud(std::vector<ShapeVertex>& out, Vec2 s, float shade) {
     AddRect(out, -0.28f * s.x, -0.36f * s.y, 0.28f * s.x, -0.1f * s.y, shade);
-    ShapeGeometry::AddEllipse({-0.28f * s.x, -0.14f * s.y}, {0.22f * s.x, 0.22f * s.y}, kCircleSegments,
-                              shade, out);
-    ShapeGeometry::AddEllipse({0.28f * s.x, -0.12f * s.y}, {0.22f * s.x, 0.24f * s.y}, kCircleSegments,
-                              shade, out);
-    ShapeGeometry::AddEllipse({0, 0.08f * s.y}, {0.32f * s.x, 0.4f * s.y}, kCircleSegments, shade, out);
+    ShapeGeometry::AddEllipse({-0.28f * s.x, -0.14f * s.y}, {0.22f * s.x, 0.22f * s.y},
+                              kCircleSegments, shade, out);
+    ShapeGeometry::AddEllipse({0.28f * s.x, -0.12f * s.y}, {0.22f * s.x, 0.24f * s.y},
+                              kCircleSegments, shade, out);
+    ShapeGeometry::AddEllipse({0, 0.08f * s.y}, {0.32f * s.x, 0.4f * s.y}, kCircleSegments, shade,
+                              out);
 }
 
 void AddArrow(std::vector<ShapeVertex>& out, Vec2 s, float shade) {
@@ -140,7 +145,8 @@ void ShapeGeometry::AddEllipse(Vec2 center, Vec2 radius, int segments, float sha
     for (int i = 0; i < segments; ++i) {
         float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
         float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
-        AddTriangle(out, center, OnEllipse(center, radius, a0), OnEllipse(center, radius, a1), shade);
+        AddTriangle(out, center, OnEllipse(center, radius, a0), OnEllipse(center, radius, a1),
+                    shade);
     }
 }
 

@@ -11,7 +11,8 @@ constexpr int kMaxSide = 16384;
 
 SoftwareRenderer::SoftwareRenderer(int width, int height) : Renderer(width, height) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
-        Log::Error("Software renderer: bad output size " + std::to_string(width) + "x" + std::to_string(height));
+        Log::Error("Software renderer: bad output size " + std::to_string(width) + "x" +
+                   std::to_string(height));
         return;
     }
     m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -56,7 +57,8 @@ bool SoftwareRenderer::SavePng(const std::string& path) {
 Color SoftwareRenderer::ReadPixel(int x, int y) const {
     if (!m_surface || x < 0 || y < 0 || x >= m_width || y >= m_height) return Color::Clear();
     int row = m_height - 1 - y;
-    const auto* bytes = static_cast<const uint8_t*>(m_surface->pixels) + row * m_surface->pitch + x * 4;
+    const auto* bytes =
+        static_cast<const uint8_t*>(m_surface->pixels) + row * m_surface->pitch + x * 4;
     Uint32 value;
     SDL_memcpy(&value, bytes, sizeof value);
     Uint8 r, g, b, a;

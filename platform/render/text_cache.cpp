@@ -96,7 +96,8 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize) {
 
     // Failures are cached too, so a bad string costs one attempt rather than one per frame.
     Entry entry;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (surface) {
         entry.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
         entry.width = surface->w;

@@ -39,14 +39,17 @@ void PumpWindowEvents(WindowInput& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: input.quit = true; break;
+            case SDL_QUIT:
+                input.quit = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.focusLost = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.focusGained = true;
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) input.quit = true;
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                if (!e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     input.backPressed = true;
                 break;
             // Touches arrive as finger events; SDL's mouse copies of them are skipped.
@@ -62,8 +65,9 @@ void PumpWindowEvents(WindowInput& input) {
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    input.pointerPos = FromTopLeft(e.motion.windowID, static_cast<float>(e.motion.x),
-                                                   static_cast<float>(e.motion.y));
+                    input.pointerPos =
+                        FromTopLeft(e.motion.windowID, static_cast<float>(e.motion.x),
+                                    static_cast<float>(e.motion.y));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
@@ -86,7 +90,8 @@ void PumpWindowEvents(WindowInput& input) {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -6,9 +6,11 @@
 
 namespace ah {
 
-WindowRenderer::WindowRenderer(int width, int height, const std::string& title) : Renderer(width, height) {
+WindowRenderer::WindowRenderer(int width, int height, const std::string& title)
+    : Renderer(width, height) {
     if (width < 1 || height < 1) {
-        Log::Error("Window renderer: bad window size " + std::to_string(width) + "x" + std::to_string(height));
+        Log::Error("Window renderer: bad window size " + std::to_string(width) + "x" +
+                   std::to_string(height));
         return;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -16,8 +18,8 @@ WindowRenderer::WindowRenderer(int width, int height, const std::string& title) 
         return;
     }
     m_videoStarted = true;
-    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!m_window) {
         Log::Error(std::string("Window renderer: no window: ") + SDL_GetError());
         Close();
@@ -37,7 +39,9 @@ WindowRenderer::WindowRenderer(int width, int height, const std::string& title) 
     m_painter = std::make_unique<CanvasPainter>(m_renderer);
 }
 
-WindowRenderer::~WindowRenderer() { Close(); }
+WindowRenderer::~WindowRenderer() {
+    Close();
+}
 
 void WindowRenderer::Close() {
     m_painter.reset();  // its textures belong to the renderer
@@ -82,7 +86,8 @@ bool WindowRenderer::SavePng(const std::string& path) {
         Log::Error("No screenshot saved to " + path + ": " + SDL_GetError());
         return false;
     }
-    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                   shot->pitch) == 0;
     if (!ok) {
         Log::Error("No screenshot saved to " + path + ": " + SDL_GetError());
     } else if (IMG_SavePNG(shot, path.c_str()) != 0) {

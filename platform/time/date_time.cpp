@@ -45,14 +45,18 @@ constexpr Civil CivilFromDays(int64_t z) {
 constexpr int64_t kDayOne = DaysFromCivil(1, 1, 1);
 constexpr int64_t kMaxMicros = (DaysFromCivil(9999, 12, 31) - kDayOne + 1) * kMicrosPerDay - 1;
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
 }
 
-Civil CivilOf(int64_t micros) { return CivilFromDays(micros / kMicrosPerDay + kDayOne); }
+Civil CivilOf(int64_t micros) {
+    return CivilFromDays(micros / kMicrosPerDay + kDayOne);
+}
 
 // Saturates instead of overflowing: the range of a date-time is what callers can rely on.
 int64_t ClampMicros(int64_t micros) {
@@ -122,11 +126,21 @@ TimeSpan TimeSpan::Make(int days, int hours, int minutes, int seconds) {
 }
 
 // Integer division truncates toward zero, which is exactly the signed-component rule.
-int TimeSpan::Days() const { return static_cast<int>(m_micros / kMicrosPerDay); }
-int TimeSpan::Hours() const { return static_cast<int>(m_micros / kMicrosPerHour % 24); }
-int TimeSpan::Minutes() const { return static_cast<int>(m_micros / kMicrosPerMinute % 60); }
-int TimeSpan::Seconds() const { return static_cast<int>(m_micros / kMicrosPerSecond % 60); }
-int TimeSpan::Milliseconds() const { return static_cast<int>(m_micros / 1000 % 1000); }
+int TimeSpan::Days() const {
+    return static_cast<int>(m_micros / kMicrosPerDay);
+}
+int TimeSpan::Hours() const {
+    return static_cast<int>(m_micros / kMicrosPerHour % 24);
+}
+int TimeSpan::Minutes() const {
+    return static_cast<int>(m_micros / kMicrosPerMinute % 60);
+}
+int TimeSpan::Seconds() const {
+    return static_cast<int>(m_micros / kMicrosPerSecond % 60);
+}
+int TimeSpan::Milliseconds() const {
+    return static_cast<int>(m_micros / 1000 % 1000);
+}
 
 std::string TimeSpan::ToString() const {
     const int64_t days = m_micros / kMicrosPerDay;
@@ -220,10 +234,18 @@ std::string DateTime::ToString() const {
     return buf;
 }
 
-int DateTime::Year() const { return CivilOf(m_micros).year; }
-int DateTime::Month() const { return CivilOf(m_micros).month; }
-int DateTime::Day() const { return CivilOf(m_micros).day; }
-int DateTime::Hour() const { return static_cast<int>(m_micros % kMicrosPerDay / kMicrosPerHour); }
+int DateTime::Year() const {
+    return CivilOf(m_micros).year;
+}
+int DateTime::Month() const {
+    return CivilOf(m_micros).month;
+}
+int DateTime::Day() const {
+    return CivilOf(m_micros).day;
+}
+int DateTime::Hour() const {
+    return static_cast<int>(m_micros % kMicrosPerDay / kMicrosPerHour);
+}
 int DateTime::Minute() const {
     return static_cast<int>(m_micros % kMicrosPerHour / kMicrosPerMinute);
 }
@@ -233,8 +255,7 @@ int DateTime::Second() const {
 
 DateTime DateTime::operator+(TimeSpan s) const {
     int64_t sum = 0;
-    if (__builtin_add_overflow(m_micros, s.Micros(), &sum))
-        sum = s.Micros() < 0 ? 0 : kMaxMicros;
+    if (__builtin_add_overflow(m_micros, s.Micros(), &sum)) sum = s.Micros() < 0 ? 0 : kMaxMicros;
     return FromMicros(sum);
 }
 

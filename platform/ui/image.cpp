@@ -54,7 +54,8 @@ void Image::OnDraw(DrawList& list) {
         glyph.fillAmount = 1;
         // The glyph sits on its own shape, so it takes the contrasting colour.
         float luminance = 0.299f * cmd.color.r + 0.587f * cmd.color.g + 0.114f * cmd.color.b;
-        glyph.color = luminance > 0.6f ? Color{0.08f, 0.08f, 0.12f, cmd.color.a} : Color{1, 1, 1, cmd.color.a};
+        glyph.color = luminance > 0.6f ? Color{0.08f, 0.08f, 0.12f, cmd.color.a}
+                                       : Color{1, 1, 1, cmd.color.a};
         list.Add(std::move(glyph));
     }
 }

@@ -1,7 +1,8 @@
 // The arcadehub command line and input scripts: what parses, and the messages for what doesn't.
+#include "app/command_line.h"
+
 #include <gtest/gtest.h>
 
-#include "app/command_line.h"
 #include "app/input_script.h"
 
 namespace ah {
@@ -14,9 +15,16 @@ std::optional<AppOptions> Parse(std::vector<const char*> args, std::string& erro
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    auto o = Parse({"--headless", "--scene", "AvoidBox", "--seed", "42", "--input", "s.txt", "--screenshot=a.png",
-                    "--dump-scene", "d.json", "--data-dir", "dd", "--config", "c.toml", "--screen", "720x1280",
-                    "--server", "http://127.0.0.1:5001/", "--duration", "2.5"},
+    auto o = Parse({"--headless",   "--scene",
+                    "AvoidBox",     "--seed",
+                    "42",           "--input",
+                    "s.txt",        "--screenshot=a.png",
+                    "--dump-scene", "d.json",
+                    "--data-dir",   "dd",
+                    "--config",     "c.toml",
+                    "--screen",     "720x1280",
+                    "--server",     "http://127.0.0.1:5001/",
+                    "--duration",   "2.5"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -73,8 +81,8 @@ TEST(InputScript, ParsesCommandsAndComments) {
 }
 
 TEST(InputScript, ABadLineNamesTheFileAndLine) {
-    for (const char* text : {"wait\n", "wait -1\n", "tap 1\n", "tap 1 2 3\n", "release now\n", "jump 1 2\n",
-                             "screenshot\n", "wait nan\n"}) {
+    for (const char* text : {"wait\n", "wait -1\n", "tap 1\n", "tap 1 2 3\n", "release now\n",
+                             "jump 1 2\n", "screenshot\n", "wait nan\n"}) {
         std::string error;
         EXPECT_FALSE(ParseInputScript(std::string("wait 1\n") + text, "s.txt", error)) << text;
         EXPECT_EQ(error.rfind("s.txt:2: ", 0), 0u) << error;

@@ -1,15 +1,15 @@
 // The application end to end, headless: scripted runs with screenshots and scene dumps, and
 // settings that survive a restart.
-#include <gtest/gtest.h>
+#include "app/hub_app.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/hub_app.h"
 #include "core/MainGameManager.h"
 #include "platform/engine/log.h"
 #include "platform/ui/button.h"
@@ -20,7 +20,9 @@
 namespace ah::test {
 namespace {
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 AppOptions Headless(const TempDir& dir) {
     AppOptions o;
@@ -42,8 +44,9 @@ TEST(HubApp, AScriptedHeadlessRunWritesAScreenshotAndASceneDump) {
     Log::SetEcho(false);
     TempDir dir;
     const std::string script = dir.path() + "/play.txt";
-    WriteFile(script, "wait 0.5\ntap 540 700\npress 540 400\nwait 3\nmove 300 400\nwait 1\nscreenshot " +
-                          dir.path() + "/mid.png\nwait 0.5\n");
+    WriteFile(script,
+              "wait 0.5\ntap 540 700\npress 540 400\nwait 3\nmove 300 400\nwait 1\nscreenshot " +
+                  dir.path() + "/mid.png\nwait 0.5\n");
     AppOptions o = Headless(dir);
     o.scene = "AvoidBox";
     o.inputScript = script;
@@ -67,7 +70,8 @@ TEST(HubApp, AScriptedHeadlessRunWritesAScreenshotAndASceneDump) {
     std::vector<nlohmann::json> all;
     for (auto& root : dump["objects"]) Collect(root, all);
     auto count = [&](const char* key, const char* value) {
-        return std::count_if(all.begin(), all.end(), [&](const nlohmann::json& o) { return o[key] == value; });
+        return std::count_if(all.begin(), all.end(),
+                             [&](const nlohmann::json& o) { return o[key] == value; });
     };
     EXPECT_EQ(count("name", "Player"), 1);
     EXPECT_EQ(count("tag", "Player"), 1);
@@ -100,12 +104,15 @@ TEST(HubApp, SettingsTogglesKeepTheirStateAcrossARestart) {
         app.StartScenes("");
         app.StepFrame(HubApp::kHeadlessFrame);
     };
-    auto iconOf = [](HubApp& app, const char* button) { return app.engine().Find(button)->GetComponent<Image>(); };
+    auto iconOf = [](HubApp& app, const char* button) {
+        return app.engine().Find(button)->GetComponent<Image>();
+    };
     {
         HubApp app(Headless(dir));
         start(app);
         auto* ui = app.engine().Find("Canvas")->GetComponent<UiManager>();
-        EXPECT_EQ(iconOf(app, "VibrationButton")->sprite.color, ui->V_On.color) << "on for a fresh install";
+        EXPECT_EQ(iconOf(app, "VibrationButton")->sprite.color, ui->V_On.color)
+            << "on for a fresh install";
         app.engine().Find("VibrationButton")->GetComponent<Button>()->Click();
         app.engine().Find("SoundButton")->GetComponent<Button>()->Click();
         EXPECT_EQ(iconOf(app, "VibrationButton")->sprite.color, ui->V_Off.color);

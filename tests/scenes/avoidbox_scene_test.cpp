@@ -26,7 +26,8 @@ size_t PickupLines() {
 // The game server's answer to a run upload, sealed as the server would.
 HttpResponse UploadAnswer(const Harness& h, bool success, int balance) {
     std::string record = std::string("{\"success\":") + (success ? "true" : "false") +
-                         ",\"junkdata\":" + std::to_string(balance) + ",\"time\":\"\",\"endtime\":\"\"}";
+                         ",\"junkdata\":" + std::to_string(balance) +
+                         ",\"time\":\"\",\"endtime\":\"\"}";
     return HttpResponse{true, 200, crypto::SealEnvelope(record, h.protocolKey()), ""};
 }
 
@@ -48,7 +49,8 @@ TEST_F(AvoidBoxPlay, FromTheFirstTapToGameOverCountsTheCoinsAndShowsTheRunOverPa
     ShowCounter::shown = 0;
     EXPECT_EQ(MainGameManager::gameMode, GameMode::Start);
     h.RunFor(1);
-    EXPECT_TRUE(h.engine().FindAllWithTag("Enamy").empty()) << "nothing spawns before the first tap";
+    EXPECT_TRUE(h.engine().FindAllWithTag("Enamy").empty())
+        << "nothing spawns before the first tap";
 
     h.Tap(540, 700);
     EXPECT_EQ(MainGameManager::gameMode, GameMode::Play);
@@ -96,7 +98,8 @@ TEST_F(AvoidBoxPlay, NextRunButtonStartsANewRunAndHomeReturnsToTheHub) {
     h.RunFor(0.1);
     auto* balance = h.Object("BalanceText");
     ASSERT_TRUE(balance);
-    EXPECT_EQ(balance->GetComponent<Text>()->text, std::to_string(MainGameManager::Coins_Counter()));
+    EXPECT_EQ(balance->GetComponent<Text>()->text,
+              std::to_string(MainGameManager::Coins_Counter()));
 }
 
 TEST_F(AvoidBoxPlay, PauseFreezesTheRunAndResumeGoesOn) {
@@ -107,7 +110,8 @@ TEST_F(AvoidBoxPlay, PauseFreezesTheRunAndResumeGoesOn) {
     EXPECT_EQ(MainGameManager::gameMode, GameMode::Pause);
     EXPECT_TRUE(h.Object("Pause_Panel")->ActiveSelf());
     std::vector<std::pair<Ref<SceneObject>, float>> heights;
-    for (SceneObject* o : h.engine().FindAllWithTag("Enamy")) heights.push_back({o, o->Position().y});
+    for (SceneObject* o : h.engine().FindAllWithTag("Enamy"))
+        heights.push_back({o, o->Position().y});
     ASSERT_FALSE(heights.empty());
     h.RunFor(2);
     for (auto& [o, y] : heights)

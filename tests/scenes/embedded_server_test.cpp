@@ -34,12 +34,15 @@ TEST(EmbeddedServer, ARunIsCreditedOnTheBuiltInServerAndTheOperatorSeesTheSameBa
     ASSERT_TRUE(h.RunUntil([&] { return h.Object("Over_Panel")->ActiveSelf(); }, 60));
     EXPECT_EQ(MainGameManager::Coins_Counter(), 10 + coins);
 
-    std::string report = RunCommand(std::string(ARCADEHUB_SERVER_BIN) + " balance " + BackEndSide::inst->MakeAdd +
-                             " --data-dir " + h.dataDir() + "/data/gameserver --config " + h.dataDir() +
-                             "/config/arcadehub.toml 2>&1");
+    std::string report =
+        RunCommand(std::string(ARCADEHUB_SERVER_BIN) + " balance " + BackEndSide::inst->MakeAdd +
+                   " --data-dir " + h.dataDir() + "/data/gameserver --config " + h.dataDir() +
+                   "/config/arcadehub.toml 2>&1");
     EXPECT_NE(report.find(std::to_string(10 + coins)), std::string::npos) << report;
     size_t runs = 0;
-    for (size_t at = report.find("DD_AvoidBox"); at != std::string::npos; at = report.find("DD_AvoidBox", at + 1)) ++runs;
+    for (size_t at = report.find("DD_AvoidBox"); at != std::string::npos;
+         at = report.find("DD_AvoidBox", at + 1))
+        ++runs;
     EXPECT_EQ(runs, 1u) << "one ledger row for the run:\n" << report;
 }
 

@@ -22,15 +22,18 @@ HttpResponse SealedAnswer(const Harness& h, const std::string& record) {
 TEST(ServerFlow, ARunUploadsItsCoinsBehindTheLoadingPanelAndStoresTheServersBalance) {
     Harness h(Harness::Options{.scene = "AvoidBox", .seed = 1});
     h.http().HoldAll(true);
-    h.http().RespondAlways("playGame/", SealedAnswer(h, R"({"success":true,"junkdata":77,"time":"","endtime":""})"));
+    h.http().RespondAlways(
+        "playGame/", SealedAnswer(h, R"({"success":true,"junkdata":77,"time":"","endtime":""})"));
     AvoidBoxPilot(h).PlayRun();
     ASSERT_GT(Actionmanagment::gm_c, 0);
     ASSERT_TRUE(h.RunUntil([&] { return h.http().Held() > 0; }, 5)) << "the upload went out";
 
-    EXPECT_TRUE(h.Object("Lodding_Panel")->ActiveSelf()) << "loading is shown while the upload is pending";
+    EXPECT_TRUE(h.Object("Lodding_Panel")->ActiveSelf())
+        << "loading is shown while the upload is pending";
     EXPECT_FALSE(h.Object("Over_Panel")->ActiveSelf());
     auto sent = h.http().Requests();
-    auto upload = std::find_if(sent.begin(), sent.end(), [](auto& r) { return r.url.ends_with("/playGame/"); });
+    auto upload = std::find_if(sent.begin(), sent.end(),
+                               [](auto& r) { return r.url.ends_with("/playGame/"); });
     ASSERT_NE(upload, sent.end());
     auto opened = crypto::OpenEnvelope(upload->body, h.protocolKey());
     ASSERT_TRUE(opened.ok());
@@ -53,7 +56,8 @@ TEST(ServerFlow, AgainstTheReferenceServerTheRunIsCreditedToTheWallet) {
     const int coins = Actionmanagment::gm_c;
     ASSERT_GT(coins, 0);
     ASSERT_TRUE(h.RunUntil([&] { return h.Object("Over_Panel")->ActiveSelf(); }, 60));
-    EXPECT_EQ(MainGameManager::Coins_Counter(), 10 + coins) << "a new device starts with 10 on the server";
+    EXPECT_EQ(MainGameManager::Coins_Counter(), 10 + coins)
+        << "a new device starts with 10 on the server";
 }
 
 TEST(ServerFlow, TheHubFetchesTheConfigurationOncePerProcessAndAppliesIt) {
@@ -65,7 +69,8 @@ TEST(ServerFlow, TheHubFetchesTheConfigurationOncePerProcessAndAppliesIt) {
     EXPECT_TRUE(GetDataFromeJson::DataAlredyGet);
     EXPECT_EQ(PreferenceStore::GetString("Rewarded_Ads"), "Facebook");
     EXPECT_FALSE(PreferenceStore::GetString("Spinner_Prizes").empty());
-    EXPECT_TRUE(h.Object("Adsmanager")->ActiveSelf()) << "the ads object is activated after the configuration";
+    EXPECT_TRUE(h.Object("Adsmanager")->ActiveSelf())
+        << "the ads object is activated after the configuration";
     EXPECT_FALSE(h.Object("Lodding_Panel")->ActiveSelf());
 
     h.engine().LoadScene("AvoidBox");
@@ -73,7 +78,9 @@ TEST(ServerFlow, TheHubFetchesTheConfigurationOncePerProcessAndAppliesIt) {
     h.engine().LoadScene("Hub");
     h.RunFor(0.5);
     auto sent = h.http().Requests();
-    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](auto& r) { return r.url.ends_with("Tandimo_Game"); }), 1);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                            [](auto& r) { return r.url.ends_with("Tandimo_Game"); }),
+              1);
 }
 
 }  // namespace

@@ -203,10 +203,13 @@ TEST_F(ConfigTest, VersionsCompareAsDecimalNumbers) {
     };
     const Case cases[] = {
         {"1.10", "1.9", false},  // 1.1 < 1.9
-        {"1.9", "1.10", true},   {"2", "1.9", true},    {"1.5", "1.5", false},
-        {"1.50", "1.5", false},  {"abc", "1.0", false},  // unreadable: no newer version, start-up
-                                                         // goes on
-        {"", "1.0", false},                              // a fresh install whose fetch failed
+        {"1.9", "1.10", true},
+        {"2", "1.9", true},
+        {"1.5", "1.5", false},
+        {"1.50", "1.5", false},
+        {"abc", "1.0", false},  // unreadable: no newer version, start-up
+                                // goes on
+        {"", "1.0", false},     // a fresh install whose fetch failed
         {"2.0", "1.2.3", false},
     };
     for (const Case& c : cases) {

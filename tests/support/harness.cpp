@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "gameserver/default_config.h"
-
 #include "platform/device/app_services.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/input.h"
@@ -20,7 +19,8 @@
 namespace ah::test {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "arcadehub-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "arcadehub-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
     m_path = pattern;
 }
@@ -89,7 +89,8 @@ Harness::~Harness() {
 void Harness::Frame() {
     // A real server answers in real time: while a request is out, give it some per frame so
     // minutes of virtual time do not pass in a few milliseconds.
-    if ((m_server || m_app->embeddedServer()) && HttpClient::Pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if ((m_server || m_app->embeddedServer()) && HttpClient::Pending() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     m_app->StepFrame(HubApp::kHeadlessFrame);
 }
 

@@ -53,7 +53,8 @@ public:
     /// The protocol key this harness's settings resolved.
     const std::string& protocolKey() const { return m_app->settings().protocolKey; }
 
-    /// Press at screen pixel (x, y) (origin bottom left) and release one frame later; runs both frames.
+    /// Press at screen pixel (x, y) (origin bottom left) and release one frame later; runs both
+    /// frames.
     void Tap(float x, float y);
     /// Press and keep holding.
     void Hold(float x, float y);

@@ -35,8 +35,9 @@ protected:
         return p ? p->GetComponent<PlayerController_Ballhit>() : nullptr;
     }
     Platform_Mangamant* Platform() const {
-        return manager && manager->CurratPlatform ? manager->CurratPlatform->GetComponent<Platform_Mangamant>()
-                                                  : nullptr;
+        return manager && manager->CurratPlatform
+                   ? manager->CurratPlatform->GetComponent<Platform_Mangamant>()
+                   : nullptr;
     }
     Interception_Controller* Interception() const {
         Platform_Mangamant* p = Platform();
@@ -64,10 +65,12 @@ protected:
     }
     /// Until the count-up has shown the whole counter and the player stands at its point.
     void WaitForCountUp() {
-        ASSERT_TRUE(h.RunUntil([&] {
-            Interception_Controller* ic = Interception();
-            return ic && ic->CountUp() >= ic->InterceptionCounter && Player()->IsCanFire;
-        }, 5));
+        ASSERT_TRUE(h.RunUntil(
+            [&] {
+                Interception_Controller* ic = Interception();
+                return ic && ic->CountUp() >= ic->InterceptionCounter && Player()->IsCanFire;
+            },
+            5));
     }
     void Hold() { h.Hold(540, 900); }
     /// Shots fired so far: every shot vibrates for 10 ms.
@@ -88,7 +91,9 @@ protected:
     size_t Named(const std::string& name) {
         size_t n = 0;
         for (SceneObject* o : h.engine().AllObjects())
-            if (o->Name() == name && o->IsAlive() && !o->IsRemovalPending() && o->ActiveInHierarchy()) ++n;
+            if (o->Name() == name && o->IsAlive() && !o->IsRemovalPending() &&
+                o->ActiveInHierarchy())
+                ++n;
         return n;
     }
 

@@ -90,9 +90,9 @@ TEST_F(BallHitTest, DrawnWallSpeedsAreRaisedToThirtyAndTheKindsDifferOnlyForZero
         float speed;
     };
     const Case cases[] = {
-        {0, 0, -30},  {1, 0, 30},     {0, 1, 30},    {1, 1, 30},    {0, 29, 30},   {1, 29, 30},
-        {0, -1, -30}, {1, -1, -30},   {0, -29, -30}, {1, -29, -30}, {0, -30, -30}, {1, -30, -30},
-        {0, 30, 30},  {1, -31, -31},  {0, 99, 99},   {1, -100, -100},
+        {0, 0, -30},  {1, 0, 30},    {0, 1, 30},    {1, 1, 30},      {0, 29, 30},   {1, 29, 30},
+        {0, -1, -30}, {1, -1, -30},  {0, -29, -30}, {1, -29, -30},   {0, -30, -30}, {1, -30, -30},
+        {0, 30, 30},  {1, -31, -31}, {0, 99, 99},   {1, -100, -100},
     };
     const int sprites = static_cast<int>(manager->InterpcenSpritelist.size());
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 // Ball Hit play: the run's start, firing, climbing, the gauge and the boost, both deaths, the
 // game's buttons, the Back key and a seeded replay.
+#include "games/ballhit/UiManager_Ballhit.h"
 #include "platform/device/app_services.h"
 #include "platform/engine/input.h"
-#include "games/ballhit/UiManager_Ballhit.h"
 #include "platform/ui/slider.h"
 #include "tests/games/ballhit/ballhit_fixture.h"
 
@@ -74,7 +74,8 @@ TEST_F(BallHitTest, TheCountUpEndingMidClimbGivesNoShot) {
     Hold();
     for (int c = 10; c < 30; ++c) {
         SCOPED_TRACE("counter " + std::to_string(c));
-        ASSERT_TRUE(h.RunUntil([&] { return std::abs(Player()->TimeSinceShot() - 10 / 60.f) < 1e-4f; }, 1));
+        ASSERT_TRUE(
+            h.RunUntil([&] { return std::abs(Player()->TimeSinceShot() - 10 / 60.f) < 1e-4f; }, 1));
         manager->CreatePlatform();
         // Between frames the player has not moved yet; a reward hit does this inside a step.
         Player()->IsCanFire = false;
@@ -119,9 +120,10 @@ TEST_F(BallHitTest, ABoostRunsFromAFullGaugeThroughSlowMotionToBoostBulletsUntil
     // interception for a while before the wall comes round.
     std::vector<SceneObject*> walls = ActiveWalls(*ic);
     ASSERT_FALSE(walls.empty());
-    Ref<SceneObject> kept = *std::max_element(walls.begin(), walls.end(), [](SceneObject* a, SceneObject* b) {
-        return a->Child(0)->Position().y < b->Child(0)->Position().y;
-    });
+    Ref<SceneObject> kept =
+        *std::max_element(walls.begin(), walls.end(), [](SceneObject* a, SceneObject* b) {
+            return a->Child(0)->Position().y < b->Child(0)->Position().y;
+        });
     for (SceneObject* w : walls)
         if (w != kept.Get()) w->SetActive(false);
 
@@ -142,7 +144,8 @@ TEST_F(BallHitTest, ABoostRunsFromAFullGaugeThroughSlowMotionToBoostBulletsUntil
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
     ASSERT_TRUE(h.RunUntil([&] { return manager->BoostPower; }, 0.3));
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
-    EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.0167f) << "not the 0.02 s that slow motion scales from";
+    EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.0167f)
+        << "not the 0.02 s that slow motion scales from";
     EXPECT_TRUE(Log::Contains("SlowMotionDeactive()"));
     EXPECT_TRUE(h.Object("BlinkEffact")->ActiveSelf());
     EXPECT_EQ(Shots(), 0u);
@@ -173,7 +176,8 @@ TEST_F(BallHitTest, AFullGaugeShowsTheBoostButtonAgainAtTheNextInterception) {
     Interception()->InterceptionCounter = 1;
     Ref<SceneObject> first = manager->CurratPlatform;
     Hold();
-    ASSERT_TRUE(h.RunUntil([&] { return !button->ActiveSelf(); }, 2)) << "breaking the interception hides it";
+    ASSERT_TRUE(h.RunUntil([&] { return !button->ActiveSelf(); }, 2))
+        << "breaking the interception hides it";
     EXPECT_EQ(gauge->Value(), gauge->maxValue);
     ASSERT_TRUE(h.RunUntil([&] { return manager->CurratPlatform != first; }, 2));
     h.Release();
@@ -261,7 +265,8 @@ TEST_F(BallHitTest, TheHomePanelButtonsOpenTheStorePages) {
     ASSERT_TRUE(h.TapUi("MoreGameButton"));
     auto urls = AppServices::OpenedUrls();
     ASSERT_EQ(urls.size(), 2u);
-    EXPECT_EQ(urls[0], "https://play.google.com/store/apps/details?id=" + AppServices::Identifier());
+    EXPECT_EQ(urls[0],
+              "https://play.google.com/store/apps/details?id=" + AppServices::Identifier());
     EXPECT_EQ(urls[1], UiManager_Ballhit::MoreGamesAddress);
     ASSERT_TRUE(h.TapUi("MainPlayButton"));
     EXPECT_FALSE(h.Object("Home_Panel")->ActiveSelf());

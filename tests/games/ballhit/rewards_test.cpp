@@ -1,8 +1,7 @@
 // Ball Hit rewards: a broken interception's diamond, the gift box and its burst of diamonds.
 #include <cmath>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "games/ballhit/Dimond_Effact_Manage.h"
 #include "games/ballhit/GiftBox_Controller.h"
@@ -15,7 +14,8 @@ namespace {
 
 // The distinct texts a label shows over the frames of `seconds`, or until `done`.
 template <class Done>
-std::vector<std::string> Watch(Harness& h, const std::function<std::string()>& label, Done done, double seconds) {
+std::vector<std::string> Watch(Harness& h, const std::function<std::string()>& label, Done done,
+                               double seconds) {
     std::vector<std::string> seen;
     for (double t = 0; t < seconds && !done(); t += 1 / 60.0) {
         h.Frame();
@@ -40,7 +40,11 @@ TEST_F(BallHitTest, ANormalInterceptionBreaksOnItsCthHitAndItsDiamondPaysAndBuil
 
     Hold();
     std::vector<std::string> texts = Watch(
-        h, [&] { return interception ? interception->Child(1)->GetComponent<Text>()->text : std::string(); },
+        h,
+        [&] {
+            return interception ? interception->Child(1)->GetComponent<Text>()->text
+                                : std::string();
+        },
         [&] { return !interception; }, 3);
     EXPECT_EQ(texts, (std::vector<std::string>{"3", "2", "1"})) << "the third hit breaks it";
     ASSERT_FALSE(interception);
@@ -63,7 +67,9 @@ TEST_F(BallHitTest, ANormalInterceptionBreaksOnItsCthHitAndItsDiamondPaysAndBuil
     EXPECT_NEAR(manager->CurratPlatform->Position().y - first->Position().y, 9, 1e-4);
 
     // Still held: the shot behind the one that took the diamond flies out harmlessly.
-    ASSERT_TRUE(h.RunUntil([&] { return h.Object("Player")->Position() == Platform()->PlayerPosList[0]->Position(); }, 2));
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return h.Object("Player")->Position() == Platform()->PlayerPosList[0]->Position(); },
+        2));
     EXPECT_EQ(MainGameManager::gameMode, GameMode::Play);
     h.Release();
     h.RunFor(2.8 - 1.5);
@@ -89,9 +95,14 @@ TEST_F(BallHitTest, AGiftInterceptionTurnsIntoAGiftBoxWhichOpensOnHitNPlusOneAnd
 
     Hold();
     std::vector<std::string> texts = Watch(
-        h, [&] { return interception ? interception->Child(1)->GetComponent<Text>()->text : std::string(); },
+        h,
+        [&] {
+            return interception ? interception->Child(1)->GetComponent<Text>()->text
+                                : std::string();
+        },
         [&] { return !interception; }, 3);
-    EXPECT_EQ(texts, (std::vector<std::string>{"12", "11", "10"})) << "hit 12 - 9 = 3 makes the box";
+    EXPECT_EQ(texts, (std::vector<std::string>{"12", "11", "10"}))
+        << "hit 12 - 9 = 3 makes the box";
     auto* gift = h.engine().FindOfType<GiftBox_Controller>();
     ASSERT_TRUE(gift);
     EXPECT_EQ(gift->Object().Position(), at);
@@ -102,7 +113,8 @@ TEST_F(BallHitTest, AGiftInterceptionTurnsIntoAGiftBoxWhichOpensOnHitNPlusOneAnd
     std::vector<int> counts;
     while (box && Actionmanagment::gm_c == 0 && counts.size() < 400) {
         h.Frame();
-        if (counts.empty() || counts.back() != gift->NumberOfGiftCounter) counts.push_back(gift->NumberOfGiftCounter);
+        if (counts.empty() || counts.back() != gift->NumberOfGiftCounter)
+            counts.push_back(gift->NumberOfGiftCounter);
     }
     EXPECT_EQ(counts, (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
     EXPECT_EQ(gift->CounterText->text, "0");
@@ -152,7 +164,9 @@ TEST_F(BallHitTest, TheRunsCoinsAreUploadedAsDD_BallHitAndTheBalanceReachesTheRu
     ASSERT_TRUE(h.RunUntil([] { return Actionmanagment::gm_c == 1; }, 3));
     h.Release();
     // Up on the next platform the fire is held into its walls.
-    ASSERT_TRUE(h.RunUntil([&] { return h.Object("Player")->Position() == Platform()->PlayerPosList[0]->Position(); }, 3));
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return h.Object("Player")->Position() == Platform()->PlayerPosList[0]->Position(); },
+        3));
     Hold();
     ASSERT_TRUE(h.RunUntil([] { return MainGameManager::gameMode == GameMode::Over; }, 60));
     h.Release();
@@ -171,17 +185,20 @@ TEST_F(BallHitTest, TheRunsCoinsAreUploadedAsDD_BallHitAndTheBalanceReachesTheRu
 
     const std::string answer =
         nlohmann::json{{"success", true}, {"junkdata", 11}, {"time", ""}, {"endtime", ""}}.dump();
-    h.http().Respond("playGame/", {true, 200, crypto::SealEnvelope(answer, BackEndSide::ProtocolKey), ""});
+    h.http().Respond("playGame/",
+                     {true, 200, crypto::SealEnvelope(answer, BackEndSide::ProtocolKey), ""});
     ASSERT_TRUE(h.RunUntil([&] { return h.Object("Over_Panel")->ActiveSelf(); }, 2));
     EXPECT_EQ(h.Object("TotalCoinsText")->GetComponent<Text>()->text, "11");
     EXPECT_EQ(uploads().size(), 1u) << "one run, one upload";
 }
 
 TEST_F(BallHitTest, ABurstDiamondFliesToItsPointThenShrinksAway) {
-    auto* box = Instantiate(ObjectTemplate("Box", [](SceneObject& root) { root.AddComponent<GiftBox_Controller>(); }),
-                            {1, 2, 0});
+    auto* box = Instantiate(
+        ObjectTemplate("Box", [](SceneObject& root) { root.AddComponent<GiftBox_Controller>(); }),
+        {1, 2, 0});
     auto* gift = box->GetComponent<GiftBox_Controller>();
-    gift->Dimand = ObjectTemplate("Burst", [](SceneObject& root) { root.AddComponent<Dimond_Effact_Manage>(); });
+    gift->Dimand = ObjectTemplate(
+        "Burst", [](SceneObject& root) { root.AddComponent<Dimond_Effact_Manage>(); });
     const int created = TempData::HowMuchCreated_Data_c;
     gift->DimonDCreatore(2);
     EXPECT_EQ(TempData::HowMuchCreated_Data_c, created + 2);

@@ -21,12 +21,9 @@ TEST(Synth, ClipsHaveTheirNamesPlausibleLengthsAndAreDeterministic) {
         double minSeconds, maxSeconds;
     };
     const Case cases[] = {
-        {&SynthButton, "button", 0.05, 0.12},
-        {&SynthGameOver, "Gameover", 0.6, 1.0},
-        {&SynthCoin, "CoinCollect", 0.2, 0.3},
-        {&SynthBallCollision, "BallCollision", 0.05, 0.3},
-        {&SynthTap, "Tap", 0.03, 0.12},
-        {&SynthDestroyed, "Destroid", 0.3, 0.8},
+        {&SynthButton, "button", 0.05, 0.12},  {&SynthGameOver, "Gameover", 0.6, 1.0},
+        {&SynthCoin, "CoinCollect", 0.2, 0.3}, {&SynthBallCollision, "BallCollision", 0.05, 0.3},
+        {&SynthTap, "Tap", 0.03, 0.12},        {&SynthDestroyed, "Destroid", 0.3, 0.8},
         {&SynthMusicLoop, "Music", 8.0, 16.0},
     };
     for (const auto& c : cases) {
@@ -55,7 +52,8 @@ TEST(Synth, MusicLoopJoinsSeamlesslyAndKeepsPlayingThroughout) {
     const size_t window = 4410;
     for (size_t start = 0; start + window <= s.size(); start += window) {
         int peak = 0;
-        for (size_t i = start; i < start + window; ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+        for (size_t i = start; i < start + window; ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(s[i])));
         EXPECT_GT(peak, 1000) << "silent near " << static_cast<double>(start) / 44100 << " s";
     }
 }

@@ -75,12 +75,14 @@ TEST(Envelope, SealEnvelopeIsTheSingleMemberObjectAndOpensBack) {
     EXPECT_EQ(opened.value->plaintext, kSignIn);
     EXPECT_EQ(opened.value->final, kVectors[0].base64);
     // Whitespace and extra members around the envelope are still an envelope.
-    EXPECT_TRUE(OpenEnvelope(" { \"x\": 1, \"final\" : \"" + opened.value->final + "\" }\n", kKey).ok());
+    EXPECT_TRUE(
+        OpenEnvelope(" { \"x\": 1, \"final\" : \"" + opened.value->final + "\" }\n", kKey).ok());
 }
 
 TEST(Envelope, StripsOneLeadingByteOrderMark) {
     // openssl, as above, of "\xEF\xBB\xBF{\"block\":true}".
-    const auto opened = OpenEnvelope(R"({"final":"wTziaymHpTPvQ6YSif9BqHvQ8qpqeYLrZ5/+iDusdmM="})", kKey);
+    const auto opened =
+        OpenEnvelope(R"({"final":"wTziaymHpTPvQ6YSif9BqHvQ8qpqeYLrZ5/+iDusdmM="})", kKey);
     ASSERT_TRUE(opened.ok());
     EXPECT_EQ(opened.value->plaintext, R"({"block":true})");
     EXPECT_EQ(OpenEnvelope(SealEnvelope("\xEF\xBB\xBF\xEF\xBB\xBF{}", kKey), kKey).error,
@@ -104,7 +106,8 @@ TEST(Envelope, EachOpeningFailureHasItsError) {
         {R"({"final":42})", kKey, OpenError::NotBase64},
         {R"({"final":"abc"})", kKey, OpenError::NotBase64},
         {R"({"final":"ab$d"})", kKey, OpenError::NotBase64},
-        {R"({"final":"uVK6SG/MzXaZIYBF ygiy1moU91RMVF8wOs8uMy8w0Ds="})", kKey, OpenError::NotBase64},
+        {R"({"final":"uVK6SG/MzXaZIYBF ygiy1moU91RMVF8wOs8uMy8w0Ds="})", kKey,
+         OpenError::NotBase64},
         {R"({"final":""})", kKey, OpenError::BadCipher},
         {R"({"final":"AAAA"})", kKey, OpenError::BadCipher},  // 3 bytes: not a whole block
         {R"({"final":"zREPvrt5FBDZhZyEtrC49A=="})", kWrongKey, OpenError::BadCipher},
@@ -147,8 +150,8 @@ TEST(Base64, RoundTripsEveryLengthUpTo40) {
 }
 
 TEST(Base64, DecodeIsStrict) {
-    const char* bad[] = {"A",    "AA",   "AAA",  "AA=",    "A===", "====", "AA=A",
-                         "A=AA", "AA\nAA", " AAA", "AAA ",  "AA-_", "QR==", "QUF="};
+    const char* bad[] = {"A",    "AA",     "AAA",  "AA=",  "A===", "====", "AA=A",
+                         "A=AA", "AA\nAA", " AAA", "AAA ", "AA-_", "QR==", "QUF="};
     for (const char* text : bad) EXPECT_FALSE(Base64Decode(text).has_value()) << '"' << text << '"';
     EXPECT_FALSE(Base64Decode(std::string_view("AA\0A", 4)).has_value());
     EXPECT_EQ(Base64Decode("QQ=="), "A");

@@ -40,10 +40,10 @@ protected:
 
 TEST_F(FakeSysClassNet, PicksFirstUsableInterfaceByName) {
     Make({{"wlan0", "11:22:33:44:55:66\n"},
-          {"lo", "aa:aa:aa:aa:aa:aa\n"},            // loopback is skipped by name
-          {"docker0", "00:00:00:00:00:00\n"},       // all-zero is skipped
-          {"bond0", std::nullopt},                  // no address file
-          {"can0", "\n"},                           // empty
+          {"lo", "aa:aa:aa:aa:aa:aa\n"},               // loopback is skipped by name
+          {"docker0", "00:00:00:00:00:00\n"},          // all-zero is skipped
+          {"bond0", std::nullopt},                     // no address file
+          {"can0", "\n"},                              // empty
           {"ib0", "80:00:02:08:fe:80:00:00:00:00\n"},  // not six bytes
           {"enp3s0", "0a:1b:2c:3d:4e:5f\n"},
           {"eth0", "ff:ee:dd:cc:bb:aa\n"}});
@@ -52,7 +52,9 @@ TEST_F(FakeSysClassNet, PicksFirstUsableInterfaceByName) {
 
 TEST_F(FakeSysClassNet, PlaceholderWhenNothingUsable) {
     EXPECT_EQ(MacAddress::Read(Root()), "02:00:00:00:00:00");
-    Make({{"lo", "00:00:00:00:00:00\n"}, {"sit0", "00:00:00:00:00:00\n"}, {"x0", "zz:zz:zz:zz:zz:zz"}});
+    Make({{"lo", "00:00:00:00:00:00\n"},
+          {"sit0", "00:00:00:00:00:00\n"},
+          {"x0", "zz:zz:zz:zz:zz:zz"}});
     EXPECT_EQ(MacAddress::Read(Root()), MacAddress::kPlaceholder);
     EXPECT_EQ(MacAddress::Read(Root() + "/missing"), MacAddress::kPlaceholder);
 }

@@ -1,7 +1,8 @@
 // The engine's rules: lifecycle and execution order, fixed steps, time, removal, scenes, handles.
+#include "platform/engine/engine.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 
@@ -53,13 +54,15 @@ TEST_F(EngineTest, LifecycleRunsInOrderAndRemovalWaitsForTheEndOfTheFrame) {
     obj->AddComponent<Recorder>("a");
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.created", "a.activated"}));
     engine.Frame(0.02f);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"a.created", "a.activated", "a.started", "a.step", "a.frame"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.created", "a.activated", "a.started", "a.step",
+                                                  "a.frame"}));
 
     g_events.clear();
     engine.Destroy(obj);
     EXPECT_NE(engine.Find("A"), nullptr) << "removal takes effect at the end of the frame";
     engine.Frame(0.02f);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"a.step", "a.frame", "a.deactivated", "a.removed"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"a.step", "a.frame", "a.deactivated", "a.removed"}));
     EXPECT_EQ(engine.Find("A"), nullptr);
 }
 
@@ -74,8 +77,8 @@ TEST_F(EngineTest, SceneBuildCreatesEveryObjectBeforeAnyStarts) {
     });
     engine.LoadSceneNow("S");
     engine.Frame(0.02f);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"x.created", "x.activated", "y.created", "y.activated",
-                                                  "x.started", "y.started"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"x.created", "x.activated", "y.created",
+                                                  "y.activated", "x.started", "y.started"}));
 }
 
 TEST_F(EngineTest, ExecutionOrderThenCreationOrder) {
@@ -93,7 +96,8 @@ TEST_F(EngineTest, ExecutionOrderThenCreationOrder) {
     std::vector<std::string> frames;
     for (auto& e : g_events)
         if (e.ends_with(".frame")) frames.push_back(e);
-    EXPECT_EQ(frames, (std::vector<std::string>{"first.frame", "tieA.frame", "tieB.frame", "late.frame"}));
+    EXPECT_EQ(frames,
+              (std::vector<std::string>{"first.frame", "tieA.frame", "tieB.frame", "late.frame"}));
 }
 
 TEST_F(EngineTest, FixedStepsPerFrameFollowTheAccumulator) {
@@ -102,7 +106,8 @@ TEST_F(EngineTest, FixedStepsPerFrameFollowTheAccumulator) {
         int frames;
         int expectedSteps;
     };
-    for (Case c : {Case{0.02f, 50, 50}, Case{1 / 60.f, 60, 50}, Case{0.05f, 20, 50}, Case{1.0f, 3, 50}}) {
+    for (Case c :
+         {Case{0.02f, 50, 50}, Case{1 / 60.f, 60, 50}, Case{0.05f, 20, 50}, Case{1.0f, 3, 50}}) {
         Engine e;
         auto* counter = e.CreateObject("c")->AddComponent<Counter>();
         for (int i = 0; i < c.frames; ++i) e.Frame(c.frameTime);
@@ -300,8 +305,11 @@ TEST_F(EngineTest, SceneLoadsAtTheEndOfTheFrameAndKeepsPersistentObjects) {
     EXPECT_EQ(engine.ActiveSceneIndex(), 1);
     EXPECT_TRUE(engine.Find("keeper"));
     EXPECT_FALSE(engine.Find("scenery"));
-    // The old scene is removed after this frame's hooks; the new one's starts wait for the next frame.
-    auto pos = [&](const std::string& e) { return std::find(g_events.begin(), g_events.end(), e) - g_events.begin(); };
+    // The old scene is removed after this frame's hooks; the new one's starts wait for the next
+    // frame.
+    auto pos = [&](const std::string& e) {
+        return std::find(g_events.begin(), g_events.end(), e) - g_events.begin();
+    };
     EXPECT_LT(pos("one.frame"), pos("one.removed"));
     EXPECT_LT(pos("one.removed"), pos("two.created"));
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "two.started"), 0);
@@ -328,11 +336,13 @@ TEST_F(EngineTest, ActivationRunsCreatedOnceAndActivatedEachTime) {
     SceneObject* panel = engine.CreateObject("panel");
     panel->SetActive(false);
     panel->AddComponent<Recorder>("p");
-    EXPECT_TRUE(g_events.empty()) << "an inactive object's components wait for their first activation";
+    EXPECT_TRUE(g_events.empty())
+        << "an inactive object's components wait for their first activation";
     panel->SetActive(true);
     panel->SetActive(false);
     panel->SetActive(true);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"p.created", "p.activated", "p.deactivated", "p.activated"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p.created", "p.activated", "p.deactivated",
+                                                  "p.activated"}));
 }
 
 TEST_F(EngineTest, DisabledComponentsGetNoFrameOrStepHooks) {

@@ -199,7 +199,8 @@ TEST_F(RealHttp, ManyRequestsAllComplete) {
         requests.push_back(HttpClient::Post(m_server.Url("/echo"), std::to_string(i), {}));
     for (size_t i = 0; i < requests.size(); ++i) {
         ASSERT_TRUE(WaitDone(requests[i]));
-        EXPECT_EQ(requests[i]->Body().substr(requests[i]->Body().rfind('|') + 1), std::to_string(i));
+        EXPECT_EQ(requests[i]->Body().substr(requests[i]->Body().rfind('|') + 1),
+                  std::to_string(i));
     }
 }
 

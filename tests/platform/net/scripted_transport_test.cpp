@@ -7,7 +7,9 @@
 namespace ah {
 namespace {
 
-HttpResponse Ok(std::string body) { return {true, 200, std::move(body), ""}; }
+HttpResponse Ok(std::string body) {
+    return {true, 200, std::move(body), ""};
+}
 
 class Scripted : public ::testing::Test {
 protected:
@@ -34,7 +36,7 @@ TEST_F(Scripted, AnswersBySuffixInOrderAndOnlyOnce) {
     auto d = HttpClient::Get("http://h/v1/time/");
     auto e = HttpClient::Get("http://h/time/");
     auto f = HttpClient::Post("http://h/login/", "{}", {});  // queue used up: waits
-    EXPECT_FALSE(a->IsDone());  // nothing is done before delivery
+    EXPECT_FALSE(a->IsDone());                               // nothing is done before delivery
     HttpClient::DeliverCompletions();
 
     EXPECT_EQ(a->Body(), "first");

@@ -98,7 +98,8 @@ TEST_F(PhysicsTest, FieldsSetAfterAddComponentAndBeforeTheStepCount) {
     EXPECT_NEAR(body->AngularVelocity(), 90, 1e-3f);
     EXPECT_NEAR(o->Position().y, 4 + kStep, 1e-5f);
     EXPECT_NEAR(o->EulerAngles().z, 90 * kStep, 1e-3f);
-    const auto* shape = static_cast<const b2PolygonShape*>(body->NativeBody()->GetFixtureList()->GetShape());
+    const auto* shape =
+        static_cast<const b2PolygonShape*>(body->NativeBody()->GetFixtureList()->GetShape());
     EXPECT_NEAR(shape->m_vertices[2].x - shape->m_vertices[0].x, 2, 1e-5f);
     EXPECT_NEAR(shape->m_vertices[2].y - shape->m_vertices[0].y, 3, 1e-5f);
 }
@@ -126,7 +127,8 @@ TEST_F(PhysicsTest, ATransformWrittenByCodeMovesTheBody) {
     b2Body* cb = PhysicsWorld2D::Current()->NativeWorld().GetBodyList();
     bool found = false;
     for (; cb; cb = cb->GetNext())
-        if (cb->GetType() == b2_staticBody && std::abs(cb->GetPosition().x - 11) < 1e-4f) found = true;
+        if (cb->GetType() == b2_staticBody && std::abs(cb->GetPosition().x - 11) < 1e-4f)
+            found = true;
     EXPECT_TRUE(found);
 }
 

@@ -1,10 +1,10 @@
 // The engine's own axis-aligned 3D boxes, and the polygon splitter behind PolygonCollider2D.
 #include "platform/physics/box3d.h"
-#include "platform/physics/polygon_split.h"
 
 #include <cmath>
 
 #include "physics_fixture.h"
+#include "platform/physics/polygon_split.h"
 
 namespace ah::testing {
 namespace {
@@ -13,7 +13,8 @@ using Events = std::vector<std::string>;
 
 class Box3DTest : public PhysicsTest {
 protected:
-    SceneObject* Cube(const std::string& name, Vec3 pos, bool trigger = false, Vec3 size = {1, 1, 1}) {
+    SceneObject* Cube(const std::string& name, Vec3 pos, bool trigger = false,
+                      Vec3 size = {1, 1, 1}) {
         SceneObject* o = engine.CreateObject(name);
         o->SetPosition(pos);
         auto* box = o->AddComponent<BoxCollider3D>();
@@ -81,7 +82,8 @@ TEST_F(Box3DTest, ScaleCentreActiveFlagAndRemovalDecide) {
 
     engine.Destroy(b);
     Frames(2);
-    EXPECT_EQ(LogOf(a).events, (Events{"begin B", "end B", "begin B"})) << "no end from a removed object";
+    EXPECT_EQ(LogOf(a).events, (Events{"begin B", "end B", "begin B"}))
+        << "no end from a removed object";
 
     SceneObject* c = Cube("C", {1, 0, 0});
     Frames(1);
@@ -106,7 +108,8 @@ TEST(PolygonSplitterTest, PartsCoverThePolygonAndFitBox2D) {
     };
     for (Case c : cases) {
         if (c.points.empty()) {
-            for (int i = 0; i < 10; ++i) c.points.push_back({std::cos(i * 0.6283185f), std::sin(i * 0.6283185f)});
+            for (int i = 0; i < 10; ++i)
+                c.points.push_back({std::cos(i * 0.6283185f), std::sin(i * 0.6283185f)});
         }
         const auto parts = PolygonSplitter::ConvexParts(c.points, 0.005f, 1e-6f);
         EXPECT_GE(parts.size(), c.minParts) << c.name;

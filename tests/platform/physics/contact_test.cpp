@@ -75,7 +75,8 @@ TEST_F(PhysicsTest, CapsuleAndPolygonShapesRestOnTheirOutline) {
     SceneObject* ell = engine.CreateObject("Ell");  // concave: split into convex parts
     ell->SetPosition({3, 3, 0});
     ell->AddComponent<Body2D>()->fixedRotation = true;
-    ell->AddComponent<PolygonCollider2D>()->points = {{0, 0}, {2, 0}, {2, 0.5f}, {0.5f, 0.5f}, {0.5f, 2}, {0, 2}};
+    ell->AddComponent<PolygonCollider2D>()->points = {{0, 0},       {2, 0},    {2, 0.5f},
+                                                      {0.5f, 0.5f}, {0.5f, 2}, {0, 2}};
     Frames(150);
     EXPECT_EQ(capsule->GetComponent<CapsuleCollider2D>()->FixtureCount(), 3u);
     EXPECT_NEAR(capsule->Position().y, 1, 0.02f);
@@ -94,7 +95,8 @@ TEST_F(PhysicsTest, ADegeneratePolygonGetsNoShapeAndAMessage) {
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "PolygonCollider2D on \"Flat\" gets no shape"));
     EXPECT_EQ(bowtie->GetComponent<PolygonCollider2D>()->FixtureCount(), 0u);
     int reports = 0;
-    for (const LogLine& line : Log::Captured()) reports += line.text.find("gets no shape") != std::string::npos;
+    for (const LogLine& line : Log::Captured())
+        reports += line.text.find("gets no shape") != std::string::npos;
     EXPECT_EQ(reports, 2) << "reported once, not at every step";
 }
 
@@ -134,7 +136,8 @@ TEST_F(PhysicsTest, DeactivatingOrTurningStaticEndsOverlapsAtTheNextDelivery) {
     BodyOf(b).SetType(BodyType::Dynamic);
     Frames(1);
     ASSERT_EQ(LogOf(zone).events.size(), 6u);
-    EXPECT_EQ(Sorted({LogOf(zone).events[4], LogOf(zone).events[5]}), (Events{"begin A", "begin B"}));
+    EXPECT_EQ(Sorted({LogOf(zone).events[4], LogOf(zone).events[5]}),
+              (Events{"begin A", "begin B"}));
 }
 
 TEST_F(PhysicsTest, SwitchingATriggerToSolidEndsTheOverlapAndStartsAHit) {
@@ -253,7 +256,8 @@ TEST_F(PhysicsTest, HooksThatDestroyOrReshapeTheWorldDoNotCrash) {
     for (int i = 0; i < 3; ++i) {
         SceneObject* anvil = MakeBox("Anvil" + std::to_string(i), {i * 3.0f, 0}, {1, 1});
         BodyOf(anvil).gravityScale = 0;
-        SceneObject* hammer = MakeBox("Hammer" + std::to_string(i), {i * 3.0f, 1.5f + i * 0.3f}, {0.5f, 0.5f});
+        SceneObject* hammer =
+            MakeBox("Hammer" + std::to_string(i), {i * 3.0f, 1.5f + i * 0.3f}, {0.5f, 0.5f});
         anvil->AddComponent<Vandal>();
         hammer->AddComponent<Vandal>();
         pieces.push_back(anvil);
@@ -267,7 +271,8 @@ TEST_F(PhysicsTest, HooksThatDestroyOrReshapeTheWorldDoNotCrash) {
     // A scene load inside the delivery removes the objects of contacts still waiting.
     engine.RegisterScene("Empty", 0, [] {});
     for (int i = 0; i < 3; ++i) {
-        SceneObject* zone = MakeBox("Zone" + std::to_string(i), {i * 3.0f, 10}, {1, 1}, false, BodyType::Static, true);
+        SceneObject* zone = MakeBox("Zone" + std::to_string(i), {i * 3.0f, 10}, {1, 1}, false,
+                                    BodyType::Static, true);
         zone->AddComponent<Vandal>();
         MakeBox("Guest" + std::to_string(i), {i * 3.0f, 10}, {0.3f, 0.3f});
     }
@@ -287,7 +292,8 @@ TEST_F(PhysicsTest, AHookThatThrowsIsLoggedAndOthersStillHearTheContact) {
     zone->AddComponent<ContactLog>();  // a second log, after the thrower
     MakeBox("Guest", {0, 0}, {0.3f, 0.3f});
     Frames(1);
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "OnOverlapBegin of Thrower on \"Zone\" failed: boom"));
+    EXPECT_TRUE(
+        Log::Contains(LogLevel::Error, "OnOverlapBegin of Thrower on \"Zone\" failed: boom"));
     EXPECT_EQ(zone->GetComponents<ContactLog>()[1]->events, (Events{"begin Guest"}));
 }
 

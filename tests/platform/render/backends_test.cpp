@@ -28,10 +28,12 @@ DrawList BusyFrame() {
     list.view.center = {1, -1};
     list.view.orthoSize = 4;
     list.view.rotationDeg = 7;
-    const char* names[] = {"car", "gift", "coin", "heart", "star", "cloud", "blast", "capsule", "ring"};
+    const char* names[] = {"car",   "gift",  "coin",    "heart", "star",
+                           "cloud", "blast", "capsule", "ring"};
     float x = -3;
     for (const char* name : names) {
-        auto c = Shape(DrawSpace::World, {x, 0.5f * x}, {1.2f, 1.6f}, Color::HSVToRGB((x + 3) / 8, 0.8f, 0.9f), name);
+        auto c = Shape(DrawSpace::World, {x, 0.5f * x}, {1.2f, 1.6f},
+                       Color::HSVToRGB((x + 3) / 8, 0.8f, 0.9f), name);
         c.rotationDeg = 20 * x;
         c.color.a = 0.85f;
         list.Add(c);

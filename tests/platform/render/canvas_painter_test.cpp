@@ -84,10 +84,8 @@ TEST(CanvasProjection, ScreenSpaceKeepsAspectWithBarsOnTheLongSide) {
     // 800x400: the same scale, x in [287.5, 512.5].
     // 400x1000: scale 400/1080, the area is 711 px high, y in [144.4, 855.6].
     const Case cases[] = {
-        {400, 400, 90, 200, 84, 200},
-        {400, 400, 309, 200, 315, 200},
-        {800, 400, 290, 390, 284, 390},
-        {400, 1000, 200, 147, 200, 141},
+        {400, 400, 90, 200, 84, 200},    {400, 400, 309, 200, 315, 200},
+        {800, 400, 290, 390, 284, 390},  {400, 1000, 200, 147, 200, 141},
         {400, 1000, 200, 852, 200, 858},
     };
     for (const auto& c : cases) {
@@ -139,8 +137,10 @@ TEST(CanvasColour, ColourExactAndAlphaBlendsOverWhatIsBelow) {
     list.Add(Shape(DrawSpace::World, {0, 3}, {2, 2}, Color(0, 0, 1, 0.25f)));
     r.Draw(list);
     EXPECT_TRUE(Near(r.ReadPixel(25, 50), Color::Rgb8(51, 102, 153))) << Show(r.ReadPixel(25, 50));
-    EXPECT_TRUE(Near(r.ReadPixel(75, 50), Color::Rgb8(128, 128, 128), 3.f / 255)) << Show(r.ReadPixel(75, 50));
-    EXPECT_TRUE(Near(r.ReadPixel(50, 80), Color::Rgb8(191, 0, 64), 3.f / 255)) << Show(r.ReadPixel(50, 80));
+    EXPECT_TRUE(Near(r.ReadPixel(75, 50), Color::Rgb8(128, 128, 128), 3.f / 255))
+        << Show(r.ReadPixel(75, 50));
+    EXPECT_TRUE(Near(r.ReadPixel(50, 80), Color::Rgb8(191, 0, 64), 3.f / 255))
+        << Show(r.ReadPixel(50, 80));
     // A fully transparent sprite changes nothing.
     DrawList clear = ListOn(Color::Black());
     clear.Add(Shape(DrawSpace::World, {0, 0}, {4, 4}, Color::Clear()));
@@ -153,7 +153,8 @@ TEST(CanvasFill, HalfFillLeavesTheSpritesOwnRightHalfUnpainted) {
         float rotation;
         int paintedX, paintedY, emptyX, emptyY;
     };
-    // A 4x4 box filling 80 px around (50, 50). Turned 90 degrees, its own left edge is at the bottom.
+    // A 4x4 box filling 80 px around (50, 50). Turned 90 degrees, its own left edge is at the
+    // bottom.
     const Case cases[] = {
         {0, 20, 50, 80, 50},
         {90, 50, 20, 50, 80},
@@ -167,7 +168,8 @@ TEST(CanvasFill, HalfFillLeavesTheSpritesOwnRightHalfUnpainted) {
         box.fillAmount = 0.5f;
         list.Add(box);
         r.Draw(list);
-        EXPECT_TRUE(Near(r.ReadPixel(c.paintedX, c.paintedY), Color::White())) << "rotation " << c.rotation;
+        EXPECT_TRUE(Near(r.ReadPixel(c.paintedX, c.paintedY), Color::White()))
+            << "rotation " << c.rotation;
         EXPECT_TRUE(Near(r.ReadPixel(c.emptyX, c.emptyY), kBg)) << "rotation " << c.rotation;
     }
     // The boundary sits at the fill fraction, and an empty fill draws nothing.
@@ -187,14 +189,16 @@ TEST(CanvasFill, HalfFillLeavesTheSpritesOwnRightHalfUnpainted) {
 }
 
 TEST(CanvasShapes, EveryNamedShapePaintsInsideItsBoxOnly) {
-    const char* names[] = {"box",   "rounded_box", "circle", "ring", "triangle", "star",  "diamond", "capsule",
-                           "heart", "coin",        "car",    "gift", "cloud",    "blast", "arrow"};
+    const char* names[] = {"box",  "rounded_box", "circle",  "ring",  "triangle",
+                           "star", "diamond",     "capsule", "heart", "coin",
+                           "car",  "gift",        "cloud",   "blast", "arrow"};
     for (const char* name : names) {
         ASSERT_TRUE(ShapeGeometry::IsKnown(name)) << name;
         SoftwareRenderer r(120, 120);
         DrawList list = ListOn(kBg);
         list.view.orthoSize = 6;  // 10 px a unit
-        list.Add(Shape(DrawSpace::World, {0, 0}, {8, 6}, Color::White(), name));  // x [20, 100), y [30, 90)
+        list.Add(Shape(DrawSpace::World, {0, 0}, {8, 6}, Color::White(),
+                       name));  // x [20, 100), y [30, 90)
         r.Draw(list);
         int inside = PaintedIn(r, 19, 29, 101, 91, kBg);  // a pixel of slack for edges
         int all = PaintedIn(r, 0, 0, 120, 120, kBg);
@@ -224,7 +228,9 @@ TEST(CanvasShapes, UnknownNameDrawsABoxAndWarnsOncePerName) {
     EXPECT_TRUE(Near(r.ReadPixel(31, 31), Color::White()));  // a box fills its corners
     int warnings = 0;
     for (const auto& line : Log::Captured())
-        if (line.level == LogLevel::Warning && line.text.find("spaceship_for_test") != std::string::npos) ++warnings;
+        if (line.level == LogLevel::Warning &&
+            line.text.find("spaceship_for_test") != std::string::npos)
+            ++warnings;
     EXPECT_EQ(warnings, 1);
 }
 

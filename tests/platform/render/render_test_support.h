@@ -24,7 +24,8 @@ public:
     void TearDown() override { SDL_Quit(); }
 };
 
-inline DrawCommand Shape(DrawSpace space, Vec2 center, Vec2 size, Color color, const std::string& shape = "box") {
+inline DrawCommand Shape(DrawSpace space, Vec2 center, Vec2 size, Color color,
+                         const std::string& shape = "box") {
     DrawCommand c;
     c.kind = DrawKind::Shape;
     c.space = space;
@@ -47,8 +48,8 @@ inline bool Near(const Color& a, const Color& b, float tolerance = 2.5f / 255) {
 }
 
 inline std::string Show(const Color& c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-           std::to_string(c.a) + ")";
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ", " + std::to_string(c.a) + ")";
 }
 
 // Pixels in the rectangle [x0, x1) x [y0, y1) (origin bottom left) that differ from `background`.

@@ -21,8 +21,8 @@ TEST(DateTimeText, WritesUnpaddedEnUsForm) {
     };
     const Case cases[] = {
         {At(2026, 12, 23, 7, 41, 27), "12/23/2026 7:41:27 AM"},
-        {At(2026, 1, 5, 0, 0, 0), "1/5/2026 12:00:00 AM"},      // midnight is 12 AM
-        {At(2026, 1, 5, 12, 0, 9), "1/5/2026 12:00:09 PM"},     // noon is 12 PM
+        {At(2026, 1, 5, 0, 0, 0), "1/5/2026 12:00:00 AM"},             // midnight is 12 AM
+        {At(2026, 1, 5, 12, 0, 9), "1/5/2026 12:00:09 PM"},            // noon is 12 PM
         {At(2026, 1, 5, 23, 59, 59, 999999), "1/5/2026 11:59:59 PM"},  // fraction dropped
         {At(1, 1, 1), "1/1/0001 12:00:00 AM"},
         {At(9999, 12, 31, 13, 5, 0), "12/31/9999 1:05:00 PM"},
@@ -43,7 +43,7 @@ TEST(DateTimeText, ParsesAcceptedForms) {
         {"1/2/2026 1:2:3 pm", At(2026, 1, 2, 13, 2, 3)},
         {"1/2/2026 23:15:00", At(2026, 1, 2, 23, 15, 0)},  // 24-hour without AM/PM
         {"1/2/2026 0:00:00", At(2026, 1, 2)},
-        {"2/29/2024", At(2024, 2, 29)},                    // date alone is midnight
+        {"2/29/2024", At(2024, 2, 29)},  // date alone is midnight
         {"2/29/2000 10:00:00 AM", At(2000, 2, 29, 10)},
     };
     for (const auto& c : cases) {
@@ -57,26 +57,26 @@ TEST(DateTimeText, RejectsMalformedOrOutOfRange) {
     const char* bad[] = {
         "",
         " ",
-        "12/23/2026 7:41:27 AM ",   // trailing space
-        " 12/23/2026 7:41:27 AM",   // leading space
-        "12/23/2026 7:41:27 AMX",   // trailing junk
+        "12/23/2026 7:41:27 AM ",  // trailing space
+        " 12/23/2026 7:41:27 AM",  // leading space
+        "12/23/2026 7:41:27 AMX",  // trailing junk
         "12/23/2026x",
-        "13/1/2026 1:00:00 AM",     // month 13
+        "13/1/2026 1:00:00 AM",  // month 13
         "0/1/2026",
-        "4/31/2026",                // 31 April
-        "2/29/2023",                // not a leap year
+        "4/31/2026",  // 31 April
+        "2/29/2023",  // not a leap year
         "2/29/1900",
         "1/0/2026",
         "1/1/0000",
-        "1/1/26",                   // two-digit year
+        "1/1/26",  // two-digit year
         "1/1/20266",
         "123/1/2026",
-        "1/1/2026 13:00:00 PM",     // 13 PM
+        "1/1/2026 13:00:00 PM",  // 13 PM
         "1/1/2026 0:00:00 AM",
         "1/1/2026 24:00:00",
         "1/1/2026 1:60:00 AM",
         "1/1/2026 1:00:60 AM",
-        "1/1/2026 1:00 AM",         // seconds missing
+        "1/1/2026 1:00 AM",  // seconds missing
         "1/1/2026 1:00:00 XM",
         "1/1/2026 1:00:00 A",
         "1/1/2026 1:00:00AM",
@@ -86,7 +86,8 @@ TEST(DateTimeText, RejectsMalformedOrOutOfRange) {
         "+1/1/2026",
         "1/1/-026",
     };
-    for (const char* text : bad) EXPECT_FALSE(DateTime::Parse(text).has_value()) << '"' << text << '"';
+    for (const char* text : bad)
+        EXPECT_FALSE(DateTime::Parse(text).has_value()) << '"' << text << '"';
 }
 
 TEST(DateTimeText, RoundTripsToTheSecondAcrossTheWholeRange) {
@@ -112,7 +113,7 @@ TEST(DateTime, ComponentsAndArithmetic) {
     EXPECT_EQ(d.Hour(), 22);
     EXPECT_EQ(d.Minute(), 30);
     EXPECT_EQ(d.Second(), 15);
-    EXPECT_EQ(d.AddHours(2), At(2024, 2, 29, 0, 30, 15, 250000));   // leap day
+    EXPECT_EQ(d.AddHours(2), At(2024, 2, 29, 0, 30, 15, 250000));  // leap day
     EXPECT_EQ(d.AddDays(2).Month(), 3);
     EXPECT_EQ(d.AddMinutes(-30).Hour(), 22);
     EXPECT_EQ(d.AddMinutes(-31).Hour(), 21);
@@ -144,12 +145,9 @@ TEST(TimeSpan, ComponentsTruncateTowardZero) {
         int days, hours, minutes, seconds;
     };
     const Case cases[] = {
-        {TimeSpan::FromMinutes(-90), 0, -1, -30, 0},
-        {TimeSpan::FromHours(26), 1, 2, 0, 0},
-        {TimeSpan::FromHours(-26), -1, -2, 0, 0},
-        {TimeSpan::Make(0, 0, 0, -1), 0, 0, 0, -1},
-        {TimeSpan::Make(1, 23, 59, 59), 1, 23, 59, 59},
-        {TimeSpan::FromDays(3), 3, 0, 0, 0},
+        {TimeSpan::FromMinutes(-90), 0, -1, -30, 0},    {TimeSpan::FromHours(26), 1, 2, 0, 0},
+        {TimeSpan::FromHours(-26), -1, -2, 0, 0},       {TimeSpan::Make(0, 0, 0, -1), 0, 0, 0, -1},
+        {TimeSpan::Make(1, 23, 59, 59), 1, 23, 59, 59}, {TimeSpan::FromDays(3), 3, 0, 0, 0},
         {TimeSpan::FromSeconds(59.9999), 0, 0, 0, 59},
     };
     for (const auto& c : cases) {
