@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "platform/physics/native_types.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/physics_world.h"
 
@@ -15,17 +16,6 @@ constexpr float kDegPerRad = 57.29577951308232f;
 
 bool Finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
-b2BodyType ToNative(BodyType t) {
-    switch (t) {
-        case BodyType::Static:
-            return b2_staticBody;
-        case BodyType::Kinematic:
-            return b2_kinematicBody;
-        default:
-            return b2_dynamicBody;
-    }
 }
 
 // Box2D asserts when a locked world is changed; our hooks never run inside its step.

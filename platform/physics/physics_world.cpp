@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "platform/physics/native_types.h"
 #include "platform/physics/body2d.h"
 #include "platform/physics/box3d.h"
 #include "platform/physics/box_overlaps3d.h"
@@ -17,17 +18,6 @@
 namespace ah {
 namespace {
 constexpr float kDegPerRad = 57.29577951308232f;
-
-b2BodyType ToNative(BodyType t) {
-    switch (t) {
-        case BodyType::Static:
-            return b2_staticBody;
-        case BodyType::Kinematic:
-            return b2_kinematicBody;
-        default:
-            return b2_dynamicBody;
-    }
-}
 
 // The z rotation in radians; the quaternion form of a pure z turn needs no Euler conversion.
 float ZAngle(const Quat& q) {
