@@ -9,12 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/audio/audio_backend.h"
-#include "platform/audio/audio_timeline.h"
+#include "platform/audio/timed_audio_backend.h"
 
 namespace ah {
 
-class MixerAudioBackend : public AudioBackend {
+class MixerAudioBackend : public TimedAudioBackend {
 public:
     /// Opens the default audio device; null, with the reason in `error`, when none opens.
     static std::unique_ptr<MixerAudioBackend> Open(std::string& error);
@@ -30,20 +29,6 @@ public:
     void Unpause(int source) override;
     void SetMute(int source, bool muted) override;
     void PlayOneShot(int source, const AudioClip& clip, float volumeScale) override;
-    void Update(double seconds) override { m_timeline.Update(seconds); }
-
-    bool IsPlaying(int source) const override { return m_timeline.IsPlaying(source); }
-    bool IsPaused(int source) const override { return m_timeline.IsPaused(source); }
-    bool IsMuted(int source) const override { return m_timeline.IsMuted(source); }
-    int ActiveOneShots(int source) const override { return m_timeline.ActiveOneShots(source); }
-    std::string CurrentClipName(int source) const override {
-        return m_timeline.CurrentClipName(source);
-    }
-    double PlaybackPosition(int source) const override {
-        return m_timeline.PlaybackPosition(source);
-    }
-    std::vector<OneShotRecord> OneShotHistory() const override { return m_timeline.History(); }
-    void ClearOneShotHistory() override { m_timeline.ClearHistory(); }
     bool HasDevice() const override { return true; }
 
 private:
@@ -59,7 +44,6 @@ private:
     void ForEachChannel(int source, F action);
     int VolumeOf(int source, float scale) const;
 
-    AudioTimeline m_timeline;
     std::unordered_map<std::string, Mix_Chunk*> m_chunks;  // by clip name and content
     std::vector<Mix_Chunk*> m_loopChunks;                  // per source
     std::map<int, OneShotChannel> m_oneShots;              // by mixer channel
