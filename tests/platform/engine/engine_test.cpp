@@ -181,6 +181,23 @@ TEST_F(EngineTest, CancellingScheduledCalls) {
     EXPECT_EQ(s->others, 1);
 }
 
+class Canceller : public SceneComponent {
+    AH_COMPONENT(Canceller)
+public:
+    Ref<Scheduled> target;
+    void OnFrame() override {
+        if (Time::Now() > 0.25 && target) target->CancelScheduled("Tick");
+    }
+};
+
+TEST_F(EngineTest, AnotherComponentCancelsAPendingCall) {
+    auto* s = engine.CreateObject("s")->AddComponent<Scheduled>();
+    engine.CreateObject("c")->AddComponent<Canceller>()->target = s;
+    s->ScheduleRepeating("Tick", 0.1, 0.1);
+    for (int i = 0; i < 50; ++i) engine.Frame(0.02f);
+    EXPECT_EQ(s->ticks.size(), 2u) << "ticks at 0.1 and 0.2, then cancelled by the other component";
+}
+
 TEST_F(EngineTest, ScheduledCallsRunWhileInactiveAndStopWithTheirComponent) {
     SceneObject* obj = engine.CreateObject("s");
     auto* s = obj->AddComponent<Scheduled>();
