@@ -100,7 +100,6 @@ bool HubApp::Setup(std::string& error) {
         w = m_options.headless ? Screen::kDefaultWidth : 540;
         h = m_options.headless ? Screen::kDefaultHeight : 960;
     }
-    Screen::SetSize(w, h);
     AppServices::SetScreenSize(w, h);
     AppServices::SetVersion(m_settings.version);
     AppServices::SetIdentifier(m_settings.appIdentifier);

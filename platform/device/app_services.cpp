@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/engine/log.h"
+#include "platform/engine/screen.h"
 
 extern char** environ;
 
@@ -33,8 +34,6 @@ struct AppState {
     bool quitRequested = false;
     int targetFrameRate = 60;
     bool screenNeverSleeps = false;
-    int screenWidth = 1080;
-    int screenHeight = 1920;
     Reachability reachability = Reachability::ViaLocalAreaNetwork;
 };
 
@@ -221,22 +220,16 @@ void AppServices::SetScreenSize(int width, int height) {
                      " refused; keeping the current size");
         return;
     }
-    AppState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.screenWidth = width;
-    s.screenHeight = height;
+    // The engine's screen is the one size every reader sees.
+    Screen::SetSize(width, height);
 }
 
 int AppServices::ScreenWidth() {
-    AppState& s = State();
-    std::lock_guard lock(s.mutex);
-    return s.screenWidth;
+    return Screen::Width();
 }
 
 int AppServices::ScreenHeight() {
-    AppState& s = State();
-    std::lock_guard lock(s.mutex);
-    return s.screenHeight;
+    return Screen::Height();
 }
 
 Reachability AppServices::InternetReachability() {
@@ -262,8 +255,7 @@ void AppServices::Reset() {
     s.quitRequested = false;
     s.targetFrameRate = 60;
     s.screenNeverSleeps = false;
-    s.screenWidth = 1080;
-    s.screenHeight = 1920;
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     s.reachability = Reachability::ViaLocalAreaNetwork;
 }
 
