@@ -5,6 +5,8 @@
 #include "platform/engine/scene_object.h"
 #include "platform/render/draw_list.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 
 namespace ah {
@@ -163,18 +165,7 @@ void InputField::OnDraw(DrawList& list) {
         colour = placeholderColor;
     }
     if (shown.empty()) return;
-    UiRect::Placement at = UiRect::PlacementOf(Object());
-    DrawCommand cmd;
-    cmd.kind = DrawKind::Text;
-    cmd.space = DrawSpace::Screen;
-    cmd.text = std::move(shown);
-    cmd.center = at.center;
-    cmd.size = at.size;
-    cmd.rotationDeg = at.rotationDeg;
-    cmd.fontSize = fontSize * at.scale;
-    cmd.color = colour;
-    cmd.sortingOrder = order;
-    list.Add(std::move(cmd));
+    AddScreenText(list, Object(), std::move(shown), fontSize, colour, order);
 }
 
 }  // namespace ah

@@ -25,4 +25,8 @@ public:
     void OnDraw(DrawList& list) override;
 };
 
+/// A screen text command laid out by `obj`'s rect, as labels and input fields draw theirs.
+void AddScreenText(DrawList& list, const SceneObject& obj, std::string text, float fontSize,
+                   Color colour, int order);
+
 }  // namespace ah
