@@ -49,11 +49,6 @@ void ShowPanel(Panel panel, const char* name, bool shown) {
 
 #define AH_PANEL(field) &UiManager::field, #field
 
-ah::HttpRequestPtr PostEnvelope(const std::string& path, const std::string& envelope) {
-    return ah::HttpClient::Post(BackEndSide::Api + path, envelope,
-                                {{"Content-Type", "application/json"}});
-}
-
 void LogAnswer(const std::string& label, const std::string& body, const std::string& final,
                const std::string& plaintext) {
     Log::Info(label + body + "</color>");
@@ -146,6 +141,13 @@ std::string BackEndSide::SealRecord(const Data& record) const {
     return envelope.ToJson();
 }
 
+ah::HttpRequestPtr BackEndSide::Send(const std::string& path, const std::string& logLabel,
+                                     const Data& record) const {
+    const std::string envelope = SealRecord(record);
+    Log::Info(logLabel + envelope);
+    return ah::HttpClient::Post(Api + path, envelope, {{"Content-Type", "application/json"}});
+}
+
 BackEndSide::Opened BackEndSide::Open(const std::string& body) const {
     Opened opened;
     opened.final = E_Data::FromJson(body).final;
@@ -183,11 +185,8 @@ void BackEndSide::TargetTimeDecrese() {
 ah::StepRoutine BackEndSide::LoginRoutine() {
     Data request = Request();
     request.name = FacebookSdkManager::Username;
-    const std::string plaintext = request.ToJson();
-    const std::string envelope = SealRecord(request);
-    Log::Info("login = " + plaintext);
-    Log::Info("login = " + envelope);
-    ah::HttpRequestPtr http = PostEnvelope("login/", envelope);
+    Log::Info("login = " + request.ToJson());
+    ah::HttpRequestPtr http = Send("login/", "login = ", request);
     co_await http;
 
     if (http->HasError()) {
@@ -219,9 +218,7 @@ ah::StepRoutine BackEndSide::SetCoinsRoutine(std::string name, int Coins) {
     request.junkdata = Coins;
     request.ver = ah::AppServices::Version();
     request.flag = RunFlag();
-    const std::string envelope = SealRecord(request);
-    Log::Info("SetCoins = " + envelope);
-    ah::HttpRequestPtr http = PostEnvelope("playGame/", envelope);
+    ah::HttpRequestPtr http = Send("playGame/", "SetCoins = ", request);
     co_await http;
 
     Log::Info("<color=green>Setdata  = " + http->Body() + "</color>");
@@ -256,9 +253,7 @@ ah::StepRoutine BackEndSide::SetCoinsAndRewardRoutine(std::string name, int Coin
     request.junkdata = SaturatingSum(Coins, reward);
     request.ver = ah::AppServices::Version();
     request.flag = RunFlag();
-    const std::string envelope = SealRecord(request);
-    Log::Info("SetCoins = " + envelope);
-    ah::HttpRequestPtr http = PostEnvelope("playGame/", envelope);
+    ah::HttpRequestPtr http = Send("playGame/", "SetCoins = ", request);
     co_await http;
 
     if (http->HasError()) {
@@ -293,9 +288,7 @@ ah::StepRoutine BackEndSide::SetCoinsAndRewardRoutine(std::string name, int Coin
 
 ah::StepRoutine BackEndSide::CheckMakeRoutine() {
     ShowPanel(AH_PANEL(Lodding_Panel), true);
-    const std::string envelope = SealRecord(Request());
-    Log::Info("block = " + envelope);
-    ah::HttpRequestPtr http = PostEnvelope("getBlock/", envelope);
+    ah::HttpRequestPtr http = Send("getBlock/", "block = ", Request());
     co_await http;
 
     if (http->HasError()) {
@@ -321,9 +314,7 @@ ah::StepRoutine BackEndSide::BuyPackRoutine(std::string Number, int WhichPack) {
     request.number = Number;
     request.package = WhichPack;
     request.ver = ah::AppServices::Version();
-    const std::string envelope = SealRecord(request);
-    Log::Info("login = " + envelope);
-    ah::HttpRequestPtr http = PostEnvelope("redeem/", envelope);
+    ah::HttpRequestPtr http = Send("redeem/", "login = ", request);
     co_await http;
 
     if (http->HasError()) {
@@ -349,9 +340,7 @@ ah::StepRoutine BackEndSide::BuyPackRoutine(std::string Number, int WhichPack) {
 
 ah::StepRoutine BackEndSide::TargetTimeDecreseRoutine() {
     ShowPanel(AH_PANEL(Lodding_Panel), true);
-    const std::string envelope = SealRecord(Request());
-    Log::Info("time = " + envelope);
-    ah::HttpRequestPtr http = PostEnvelope("time/", envelope);
+    ah::HttpRequestPtr http = Send("time/", "time = ", Request());
     co_await http;
 
     if (http->HasError()) {

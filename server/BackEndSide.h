@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/net/http_client.h"
 #include "server/Data.h"
 
 class BackEndSide : public ah::SceneComponent {
@@ -55,6 +56,9 @@ private:
     Data Request() const;
     /// The envelope's JSON for `record`.
     std::string SealRecord(const Data& record) const;
+    /// Seals `record`, logs `logLabel` followed by the envelope, and posts it to Api + `path`.
+    ah::HttpRequestPtr Send(const std::string& path, const std::string& logLabel,
+                            const Data& record) const;
     /// Parses the envelope and decrypts it; throws RecordError.
     Opened Open(const std::string& body) const;
 };
