@@ -28,6 +28,13 @@ void SceneObject::SetActive(bool active) {
         Engine::Get().ObjectActivationChanged(*this, nowActive);
 }
 
+void SceneObject::SetAsLastSibling() {
+    if (!m_parent) return;
+    auto& siblings = m_parent->m_children;
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+}
+
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == m_parent || parent == this) return;
     for (SceneObject* p = parent; p; p = p->m_parent)
