@@ -1,5 +1,5 @@
-// The Hub (build index 0): the balance, the version, the settings toggles and a button for each
-// game, plus the persistent objects every scene relies on.
+// The Hub (build index 0): the balance over three sliding tab pages (games, cash withdrawal,
+// settings), the Hub's panels, and the persistent objects every scene relies on.
 #include "core/DestroyAndDesble.h"
 #include "core/MainGameManager.h"
 #include "core/SoundManager.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
-#include "scenes/hub_games.h"
+#include "scenes/hub_parts.h"
 #include "scenes/scene_kit.h"
 #include "scenes/shared_canvas.h"
 #include "screens/UiManager.h"
@@ -37,16 +37,6 @@ void BuildSoundManager() {
     sm->Destroid.clip = ClipLibrary::Get("Destroid");
 }
 
-void SettingsToggle(SceneObject* parent, const std::string& name, Vec2 pos,
-                    const std::string& glyph, Ref<Image>& icon, Sprite& on, Sprite& off,
-                    std::function<void()> press) {
-    on = Sprite{"circle", look::kButton, glyph};
-    off = Sprite{"circle", look::kOff, glyph};
-    SceneObject* button =
-        UiButton(parent, name, pos, {150, 150}, on, "", std::move(press), look::kText);
-    icon = button->GetComponent<Image>();
-}
-
 }  // namespace
 
 void BuildHub() {
@@ -60,22 +50,8 @@ void BuildHub() {
 
     SharedCanvas canvas = BuildSharedCanvas(CanvasKind::Hub);
     UiManager* ui = canvas.ui;
-    Ref<UiManager> uiRef = ui;
-    auto call = [uiRef](void (UiManager::*op)()) {
-        return [uiRef, op] {
-            if (UiManager* u = uiRef.Get()) (u->*op)();
-        };
-    };
-
-    UiText(canvas.hud, "Title", {0, 640}, {1000, 200}, "arcadehub", 140, look::kText);
-    UiText(canvas.hud, "Subtitle", {0, 520}, {1000, 80}, "pick a game", 52, look::kOff);
-
-    SettingsToggle(canvas.hud, "VibrationButton", {130, 860}, "\u2248", ui->VibrationIcon, ui->V_On,
-                   ui->V_Off, call(&UiManager::VibrateBtn_Press));
-    SettingsToggle(canvas.hud, "MusicButton", {290, 860}, "\u266B", ui->MusicIcon, ui->M_On,
-                   ui->M_Off, call(&UiManager::MusicBtn_Press));
-    SettingsToggle(canvas.hud, "SoundButton", {450, 860}, "\u266A", ui->SoundIcon, ui->S_On,
-                   ui->S_Off, call(&UiManager::SoundBtn_Press));
+    UiText(canvas.hud, "Title", {230, 860}, {560, 120}, "arcadehub", 76, look::kText);
+    BuildHubPages(canvas);
 
     // The ad managers' object stays inactive until the remote configuration has been applied.
     SceneObject* ads = CreateObject("Adsmanager");
@@ -89,13 +65,10 @@ void BuildHub() {
     UiText(card, "UpdateTitle", {0, 330}, {800, 120}, "A new version is out", 64, look::kText);
     SceneObject* message = UiText(card, "UpdateMessage", {0, 60}, {800, 360}, "", 44, look::kText);
     UiButton(card, "UpdateButton", {0, -220}, {560, 140}, look::ButtonSprite(look::kButton),
-             "Update", call(&UiManager::Update_Btn));
+             "Update", Bind(ui, &UiManager::Update_Btn));
     auto* closer = update->AddComponent<DestroyAndDesble>();
-    Ref<DestroyAndDesble> closerRef = closer;
     UiButton(card, "UpdateLaterButton", {0, -380}, {560, 120}, look::ButtonSprite(look::kOff),
-             "Later", [closerRef] {
-                 if (DestroyAndDesble* d = closerRef.Get()) d->Desble_Obj();
-             });
+             "Later", Bind(closer, &DestroyAndDesble::Desble_Obj));
     update->SetActive(false);
 
     auto* config = CreateObject("GetDataFromeJson")->AddComponent<GetDataFromeJson>();
@@ -104,16 +77,8 @@ void BuildHub() {
     config->Loding_Panel = ui->Lodding_Panel;
     config->Adsmanager = ads;
 
-    // One button per game, opening it behind the fade.
-    float y = 280;
-    for (const HubGame& game : HubGames()) {
-        std::string scene = game.scene;
-        UiButton(canvas.hud, game.scene + "Button", {0, y}, {760, 170},
-                 look::ButtonSprite(game.colour), game.title, [uiRef, scene] {
-                     if (UiManager* u = uiRef.Get()) u->LoadSceneAfterFadeAnim(scene);
-                 });
-        y -= 210;
-    }
+    BuildHubPanels(canvas);
+    BringOverlaysToFront(canvas);
 }
 
 }  // namespace scenes

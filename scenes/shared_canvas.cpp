@@ -6,6 +6,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "screens/BackKeyPause.h"
+#include "screens/NetChecker.h"
 #include "screens/UiManager.h"
 
 using namespace ah;
@@ -16,9 +18,6 @@ Sprite look::ButtonSprite(Color c) {
     return Sprite{"rounded_box", c, ""};
 }
 
-namespace {
-
-// A full-screen dimmed panel with a card in the middle; returns the card.
 SceneObject* ModalPanel(SceneObject* parent, const std::string& name, Vec2 cardSize,
                         SceneObject** panelOut) {
     SceneObject* panel = UiPanel(parent, name, {0, 0}, {1, 1}, look::kPanelDim);
@@ -28,6 +27,8 @@ SceneObject* ModalPanel(SceneObject* parent, const std::string& name, Vec2 cardS
     *panelOut = panel;
     return card;
 }
+
+namespace {
 
 Text* Label(SceneObject* parent, const std::string& name, Vec2 pos, const std::string& text,
             float size, Color colour = look::kText) {
@@ -117,8 +118,6 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
                  bind(&UiManager::ReloadAftrGetReward));
         reward->SetActive(false);
         ui->GetRewarded_Panel = reward;
-    } else {
-        ui->Version_txt = Label(out.hud, "VersionText", {0, -900}, "Version", 40, look::kOff);
     }
 
     SceneObject* wrong = nullptr;
@@ -133,6 +132,16 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
     wrong->SetActive(false);
     ui->Somethingwentwrong_Panel = wrong;
 
+    // The connectivity watcher: its popup covers the scene while the connection is gone.
+    SceneObject* offline = nullptr;
+    card = ModalPanel(out.root, "NoInternet_Popup", {860, 560}, &offline);
+    UiImage(card, "NoInternetIcon", {0, 150}, {120, 120}, Sprite{"circle", look::kOff, "!"});
+    Label(card, "NoInternetTitle", {0, 10}, "No internet connection", 62);
+    Label(card, "NoInternetText", {0, -120}, "We carry on when it is back.", 44, look::kOff);
+    offline->SetActive(false);
+    out.root->AddComponent<NetChecker>()->Popup = offline;
+    if (kind == CanvasKind::Game) out.root->AddComponent<BackKeyPause>();
+
     // Last, so it covers everything while a server call or an advert is pending.
     SceneObject* loading = UiPanel(out.root, "Lodding_Panel", {0, 0}, {1, 1}, look::kPanelDim);
     loading->GetComponent<Image>()->raycastTarget = true;
@@ -140,6 +149,12 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
     loading->SetActive(false);
     ui->Lodding_Panel = loading;
     return out;
+}
+
+void BringOverlaysToFront(const SharedCanvas& canvas) {
+    for (const char* name : {"NoInternet_Popup", "Lodding_Panel"})
+        for (SceneObject* child : std::vector<SceneObject*>(canvas.root->Children()))
+            if (child->Name() == name) child->SetAsLastSibling();
 }
 
 }  // namespace scenes

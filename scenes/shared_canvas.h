@@ -1,6 +1,8 @@
 #pragma once
 // The "Canvas" every scene carries: the screen controller with its shared panels, texts and the
 // fade. Games add their own widgets to `hud`.
+#include <string>
+
 #include "platform/engine/scene_object.h"
 #include "platform/math/color.h"
 #include "platform/ui/sprite.h"
@@ -19,8 +21,15 @@ enum class CanvasKind { Hub, Game };
 
 /// Builds "Canvas" with its UiManager. A game canvas has the run-coin counter, the pause button
 /// and the pause, loading, run-over, double-offer, reward and error panels; the hub's has the
-/// balance, the version and the settings toggles (the hub adds its own buttons).
+/// balance (the hub adds its pages, toggles and panels). Both have the connectivity watcher
+/// with its popup; a game's also pauses on Back.
 SharedCanvas BuildSharedCanvas(CanvasKind kind);
+/// Moves the no-internet popup and the loading overlay above panels a scene added after the
+/// shared ones.
+void BringOverlaysToFront(const SharedCanvas& canvas);
+/// A full-screen dimmed panel with a card in the middle; returns the card.
+ah::SceneObject* ModalPanel(ah::SceneObject* parent, const std::string& name, ah::Vec2 cardSize,
+                            ah::SceneObject** panelOut);
 
 // The look shared by every scene, in one place.
 namespace look {

@@ -13,6 +13,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/net/http_client.h"
+#include "platform/store/preference_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 
@@ -74,6 +75,7 @@ Harness::Harness(Options options) {
     m_app = std::make_unique<HubApp>(app);
     std::string error;
     if (!m_app->Setup(error)) throw std::runtime_error("harness set-up failed: " + error);
+    if (options.signedIn) PreferenceStore::SetString("FirstTime", "No");
     m_app->StartScenes(options.scene);
     // The requested scene loads at the end of the next frame, and starts in the one after.
     if (!options.scene.empty() && options.scene != "Hub") Frame();

@@ -39,6 +39,8 @@ public:
         bool realServer = false;
         /// Let the application start its own built-in server, as on a fresh install.
         bool embeddedServer = false;
+        /// The player has signed in before, so the Hub opens without its first-run panels.
+        bool signedIn = true;
     };
     Harness();
     explicit Harness(Options options);

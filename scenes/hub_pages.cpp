@@ -1,0 +1,215 @@
+// The Hub's three sliding tab pages and the tab bar that moves between them.
+#include <algorithm>
+
+#include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/image.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_builder.h"
+#include "platform/ui/ui_rect.h"
+#include "scenes/hub_games.h"
+#include "scenes/hub_parts.h"
+#include "screens/ManuBarMangment.h"
+#include "screens/ScrollSnapRectAuto.h"
+#include "screens/UiManager.h"
+
+using namespace ah;
+
+namespace scenes {
+namespace {
+
+constexpr float kPage = 1080;
+// Where pages wait, left and right: far enough out that a window wider than the phone shows
+// none of them in its side bars.
+constexpr float kAside = 2400;
+constexpr float kSlide = 0.3f;
+// The pages' area, between the top bar and the tab bar (fractions of the 1920 height).
+constexpr float kPagesBottom = 170.f / 1920, kPagesTop = 1770.f / 1920;
+constexpr int kPromoPages = 5;
+constexpr float kSwipTime = 3.5f;
+
+// A slide of the page from x `from` to `to`, easing out.
+AnimationClip Slide(const std::string& name, float from, float to) {
+    const float mid = from + (to - from) * 0.8f;
+    AnimationTrack move{
+        "", TrackProperty::PositionX, {{0, from}, {kSlide * 0.45f, mid}, {kSlide, to}}};
+    return AnimationClip{name, kSlide, false, {move}, {}};
+}
+
+// A page over the pages' area, with its four slides. Every page stays active, so what other
+// modules put on a page is alive from the Hub's start.
+SceneObject* TabPage(SceneObject* area, const std::string& name, const std::string& clipPrefix,
+                     float startX) {
+    SceneObject* page = UiPanel(area, name, {0, 0}, {1, 1}, Color::Clear());
+    page->SetLocalPosition({startX, 0, 0});
+    auto* anim = page->AddComponent<Animator>();
+    const std::pair<const char*, std::pair<float, float>> slides[] = {
+        {"_LeftToCenter", {-kAside, 0}},
+        {"_CenterToLeft", {0, -kAside}},
+        {"_RightToCenter", {kAside, 0}},
+        {"_CenterToRight", {0, kAside}}};
+    for (const auto& [suffix, span] : slides)
+        anim->AddState(clipPrefix + suffix, Slide(clipPrefix + suffix, span.first, span.second));
+    return page;
+}
+
+Text* PageTitle(SceneObject* body, const std::string& name, const std::string& text) {
+    return UiText(body, name, {0, 730}, {1000, 110}, text, 72, look::kText)->GetComponent<Text>();
+}
+
+void BuildCarousel(SceneObject* body, UiManager* ui) {
+    const auto& games = HubGames();
+    const int pages = std::min<int>(kPromoPages, static_cast<int>(games.size()));
+    SceneObject* view = UiScrollView(body, "PromoCarousel", {0, 560}, {kPage, 400},
+                                     {kPage * pages, 400}, true, false);
+    view->GetComponent<ScrollView>()->inertia = false;  // the carousel snaps instead
+    SceneObject* content = view->GetComponent<ScrollView>()->content.Get();
+    // Pages sit about the content's centre; the carousel lays them out.
+    auto* contentRect = content->GetComponent<UiRect>();
+    contentRect->anchorMin = contentRect->anchorMax = contentRect->pivot = {0.5f, 0.5f};
+    Ref<UiManager> uiRef = ui;
+    for (int i = 0; i < pages; ++i) {
+        const HubGame& game = games[static_cast<size_t>(i)];
+        SceneObject* page = UiImage(content, "PromoPage" + std::to_string(i), {0, 0}, {kPage, 400},
+                                    Sprite{"box", Color::Clear(), ""});
+        std::string scene = game.scene;
+        SceneObject* card = UiButton(page, "Promo" + game.scene, {0, 0}, {1000, 370},
+                                     look::ButtonSprite(game.colour), "", [uiRef, scene] {
+                                         if (UiManager* u = uiRef.Get())
+                                             u->LoadSceneAfterFadeAnim(scene);
+                                     });
+        UiText(card, "PromoTitle", {0, 50}, {900, 140}, game.title, 104, look::kText);
+        UiText(card, "PromoTagline", {0, -90}, {900, 70}, "Tap to play \u25B6", 46,
+               Color{1, 1, 1, 0.85f});
+    }
+
+    auto* snap = view->AddComponent<ScrollSnapRectAuto>();
+    snap->SwipTime = kSwipTime;
+    snap->unselectedPage = Sprite{"circle", look::kOff, "", {24, 24}};
+    snap->selectedPage = Sprite{"circle", look::kAccent, "", {38, 38}};
+    SceneObject* dots =
+        UiImage(body, "PromoDots", {0, 330}, {60.f * pages, 40}, Sprite{"box", Color::Clear(), ""});
+    for (int i = 0; i < pages; ++i)
+        UiImage(dots, "Dot" + std::to_string(i), {60.f * i - 30.f * (pages - 1), 0}, {24, 24},
+                *snap->unselectedPage);
+    snap->pageSelectionIcons = dots;
+}
+
+void BuildGamesPage(SceneObject* body, UiManager* ui) {
+    BuildCarousel(body, ui);
+    HubSlot(body, "SpinWheel_Slot", {0, 235}, {1000, 130});
+    UiText(body, "GamesLabel", {-310, 130}, {380, 60}, "All games", 44, look::kOff);
+
+    // Three tiles a row, three rows: room for nine games.
+    Ref<UiManager> uiRef = ui;
+    const auto& games = HubGames();
+    for (size_t i = 0; i < games.size(); ++i) {
+        const HubGame& game = games[i];
+        const float x = -345.f + 345.f * static_cast<float>(i % 3);
+        const float y = -50.f - 300.f * static_cast<float>(i / 3);
+        std::string scene = game.scene;
+        SceneObject* tile = UiButton(body, game.scene + "Button", {x, y}, {320, 280},
+                                     look::ButtonSprite(game.colour), "", [uiRef, scene] {
+                                         if (UiManager* u = uiRef.Get())
+                                             u->LoadSceneAfterFadeAnim(scene);
+                                     });
+        UiImage(tile, "TileIcon", {0, 45}, {110, 110},
+                Sprite{"circle", Color{1, 1, 1, 0.28f}, "\u25B6"});
+        UiText(tile, "TileTitle", {0, -80}, {300, 70}, game.title, 44, look::kText);
+    }
+}
+
+void SettingsToggle(SceneObject* body, const std::string& name, float y, const std::string& glyph,
+                    const std::string& label, Ref<Image>& icon, Sprite& on, Sprite& off,
+                    std::function<void()> press) {
+    on = Sprite{"circle", look::kButton, glyph};
+    off = Sprite{"circle", look::kOff, glyph};
+    UiText(body, name + "Label", {-60, y}, {560, 90}, label, 56, look::kText);
+    SceneObject* button =
+        UiButton(body, name, {380, y}, {130, 130}, on, "", std::move(press), look::kText);
+    icon = button->GetComponent<Image>();
+}
+
+void BuildSettingsPage(SceneObject* body, UiManager* ui) {
+    PageTitle(body, "SettingsTitle", "Settings");
+    SettingsToggle(body, "VibrationButton", 560, "\u2248", "Vibration", ui->VibrationIcon, ui->V_On,
+                   ui->V_Off, Bind(ui, &UiManager::VibrateBtn_Press));
+    SettingsToggle(body, "MusicButton", 410, "\u266B", "Music", ui->MusicIcon, ui->M_On, ui->M_Off,
+                   Bind(ui, &UiManager::MusicBtn_Press));
+    SettingsToggle(body, "SoundButton", 260, "\u266A", "Sound", ui->SoundIcon, ui->S_On, ui->S_Off,
+                   Bind(ui, &UiManager::SoundBtn_Press));
+
+    HubSlot(body, "SignIn_Slot", {0, 110}, {1000, 130});
+    HubSlot(body, "SignOut_Slot", {0, -40}, {1000, 130});
+    HubSlot(body, "Share_Slot", {0, -190}, {1000, 130});
+
+    struct Link {
+        const char* name;
+        const char* label;
+        void (UiManager::*op)();
+        Vec2 pos;
+    };
+    const Link links[] = {
+        {"MoreGamesButton", "More games", &UiManager::MoregameBtn, {-250, -350}},
+        {"HelpButton", "Get help", &UiManager::GetHelp_Btn, {250, -350}},
+        {"FaqButton", "FAQ", &UiManager::FAQ_Btn, {-250, -490}},
+        {"PrivacyButton", "Privacy", &UiManager::Privacypolicy_Btn, {250, -490}},
+        {"TermsButton", "Terms and conditions", &UiManager::TermAndCondition_Btn, {0, -630}},
+    };
+    for (const Link& l : links)
+        UiButton(body, l.name, l.pos, {l.pos.x == 0 ? 980.f : 480.f, 115},
+                 look::ButtonSprite(look::kCard), l.label, Bind(ui, l.op), look::kText);
+    ui->Version_txt = UiText(body, "VersionText", {0, -750}, {900, 60}, "Version", 40, look::kOff)
+                          ->GetComponent<Text>();
+}
+
+}  // namespace
+
+SceneObject* HubSlot(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
+    SceneObject* slot = CreateObject(name, parent);
+    auto* rect = slot->AddComponent<UiRect>();
+    rect->anchoredPosition = pos;
+    rect->sizeDelta = size;
+    return slot;
+}
+
+void BuildHubPages(const SharedCanvas& canvas) {
+    UiManager* ui = canvas.ui;
+    SceneObject* area =
+        UiPanel(canvas.hud, "Pages", {0, kPagesBottom}, {1, kPagesTop}, Color::Clear());
+
+    SceneObject* games = TabPage(area, "GamePanel", "GamPanel", 0);
+    SceneObject* cash = TabPage(area, "CashWPanel", "CashWPanel", kAside);
+    SceneObject* settings = TabPage(area, "SettingPanel", "SettingPanel", kAside);
+
+    BuildGamesPage(games, ui);
+    PageTitle(cash, "CashTitle", "Cash withdrawal");
+    UiText(cash, "CashSubtitle", {0, 640}, {1000, 70}, "Turn your coins into cash", 44, look::kOff);
+    HubSlot(cash, "CashWithdrawal_Slot", {0, -90}, {1000, 1340});
+    BuildSettingsPage(settings, ui);
+
+    // The tab bar along the bottom, with a marker under the current tab.
+    SceneObject* bar =
+        UiImage(canvas.hud, "TabBar", {0, -875}, {1080, 170}, Sprite{"box", look::kCard, ""});
+    bar->GetComponent<Image>()->raycastTarget = true;
+    auto* tabs = bar->AddComponent<ManuBarMangment>();
+    tabs->GamePanel = games;
+    tabs->CashWPanel = cash;
+    tabs->SettingPanel = settings;
+    const float xs[3] = {-360, 0, 360};
+    // Placed by its local x, which the tab bar sets.
+    SceneObject* marker =
+        UiImage(bar, "TabMarker", {0, 70}, {240, 10}, Sprite{"rounded_box", look::kAccent, ""});
+    marker->SetLocalPosition({xs[0], 0, 0});
+    tabs->TabMarker = marker;
+    std::copy(std::begin(xs), std::end(xs), tabs->TabMarkerX);
+    UiButton(bar, "Game_btn", {xs[0], -10}, {340, 140}, Sprite{"box", Color::Clear(), ""}, "Games",
+             Bind(tabs, &ManuBarMangment::Game_btn), look::kText);
+    UiButton(bar, "CashW_btn", {xs[1], -10}, {340, 140}, Sprite{"box", Color::Clear(), ""}, "Cash",
+             Bind(tabs, &ManuBarMangment::CashW_btn), look::kText);
+    UiButton(bar, "Setting_btn", {xs[2], -10}, {340, 140}, Sprite{"box", Color::Clear(), ""},
+             "Settings", Bind(tabs, &ManuBarMangment::Setting_btn), look::kText);
+}
+
+}  // namespace scenes
