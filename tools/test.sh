@@ -8,6 +8,9 @@ tools/deps.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
+echo "== layers"
+tools/check-includes.sh
+
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARCADEHUB_WERROR=ON >/dev/null
 ninja -C build
