@@ -4,6 +4,7 @@
 
 #include "core/Actionmanagment.h"
 #include "core/DestroyAndDesble.h"
+#include "core/MoveDowun.h"
 #include "core/TempData.h"
 #include "games/avoidbox/AvoidBoxCoinsController.h"
 #include "games/avoidbox/AvoidBoxEnamyController.h"
@@ -11,7 +12,6 @@
 #include "games/avoidbox/CallToDestroid.h"
 #include "games/avoidbox/EnamyCreatorForAvoidBox.h"
 #include "games/avoidbox/MoveBg.h"
-#include "games/avoidbox/MoveDowun.h"
 #include "games/avoidbox/moveSTarBg.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"

@@ -1,12 +1,12 @@
 // Avoid Box components: the player, the spawner and its difficulty, falling and freezing, the
 // remover and the scrolling background.
+#include "core/MoveDowun.h"
 #include "games/avoidbox/AvoidBoxCoinsController.h"
 #include "games/avoidbox/AvoidBoxEnamyController.h"
 #include "games/avoidbox/AvoidBoxPlayerController.h"
 #include "games/avoidbox/CallToDestroid.h"
 #include "games/avoidbox/EnamyCreatorForAvoidBox.h"
 #include "games/avoidbox/MoveBg.h"
-#include "games/avoidbox/MoveDowun.h"
 #include "games/avoidbox/moveSTarBg.h"
 #include "platform/engine/camera.h"
 #include "platform/physics/body2d.h"
