@@ -100,12 +100,12 @@ private:
         if (m_closing) return Close();
         if (m_buffer.size() > 0) return ReadHeader();
         m_stream.expires_after(Seconds(m_server.options.idleTimeoutSeconds));
-        m_stream.async_read_some(m_buffer.prepare(4096), [self = shared_from_this()](
-                                                             beast::error_code ec, size_t n) {
-            self->m_buffer.commit(n);
-            if (ec || self->m_closing) return self->Close();
-            self->ReadHeader();
-        });
+        m_stream.async_read_some(m_buffer.prepare(4096),
+                                 [self = shared_from_this()](beast::error_code ec, size_t n) {
+                                     self->m_buffer.commit(n);
+                                     if (ec || self->m_closing) return self->Close();
+                                     self->ReadHeader();
+                                 });
     }
 
     // One deadline for the whole request, headers and body, from its first byte: a client that
@@ -277,9 +277,9 @@ bool GameServer::Start(const ServerOptions& options, std::string& error) {
     const std::string where = options.host + ":" + std::to_string(options.port);
     beast::error_code ec;
     tcp::resolver resolver(http->io);
-    const auto endpoints = resolver.resolve(options.host, std::to_string(options.port),
-                                            tcp::resolver::passive | tcp::resolver::numeric_service,
-                                            ec);
+    const auto endpoints =
+        resolver.resolve(options.host, std::to_string(options.port),
+                         tcp::resolver::passive | tcp::resolver::numeric_service, ec);
     if (ec || endpoints.empty()) {
         error = "cannot listen on " + where + " (not an address of this machine)";
         return false;
@@ -292,9 +292,9 @@ bool GameServer::Start(const ServerOptions& options, std::string& error) {
     if (!ec) http->acceptor.bind(endpoint, ec);
     if (!ec) http->acceptor.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) {
-        error = options.port == 0 ? "cannot bind " + options.host + " to any port"
-                                  : "cannot listen on " + where +
-                                        " (in use, or not an address of this machine)";
+        error = options.port == 0
+                    ? "cannot bind " + options.host + " to any port"
+                    : "cannot listen on " + where + " (in use, or not an address of this machine)";
         return false;
     }
     m_port = http->acceptor.local_endpoint().port();
@@ -325,8 +325,7 @@ void GameServer::Stop() {
         for (auto& [raw, weak] : h.sessions)
             if (auto session = weak.lock()) open.push_back(std::move(session));
     }
-    for (auto& session : open)
-        asio::post(session->Executor(), [session] { session->Shut(); });
+    for (auto& session : open) asio::post(session->Executor(), [session] { session->Shut(); });
     open.clear();
     // Answers being made get a moment to go out; a slow client gets nothing more.
     const auto deadline = SteadyClock::now() + Seconds(h.options.shutdownGraceSeconds);

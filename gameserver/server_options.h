@@ -22,7 +22,8 @@ struct ServerOptions {
     double resendWindowSeconds = 5;   ///< an equal upload this soon after is a resend
     size_t maxBodyBytes = 16 * 1024;  ///< larger requests are refused unread
     int threads = 8;                  ///< workers that run the handler (database work)
-    int ioThreads = 2;                ///< threads that move bytes for every connection
+
+    int ioThreads = 2;                 ///< threads that move bytes for every connection
     double requestTimeoutSeconds = 5;  ///< a whole request (headers and body) must arrive in this
     double idleTimeoutSeconds = 2;     ///< a kept-alive connection with no request is closed
     double shutdownGraceSeconds = 1;   ///< how long Stop lets answers being made go out

@@ -57,8 +57,10 @@ public:
             if (::poll(&p, 1, 10) <= 0) continue;
             char chunk[4096];
             const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
-            if (n <= 0) ended = true;
-            else out.append(chunk, static_cast<size_t>(n));
+            if (n <= 0)
+                ended = true;
+            else
+                out.append(chunk, static_cast<size_t>(n));
         }
         if (closed) *closed = ended;
         return out;
@@ -98,8 +100,9 @@ std::string PostRequest(const std::string& path, const std::string& body) {
 }
 
 std::string Chunked(const std::string& body, size_t chunk) {
-    std::string out = "POST /login/ HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                      "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+    std::string out =
+        "POST /login/ HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
     for (size_t at = 0; at < body.size(); at += chunk) {
         const std::string part = body.substr(at, chunk);
         char size[16];
@@ -135,8 +138,8 @@ TEST_F(Connections, SlowClientsAreCutAtTheirDeadlineWhileOthersAreServed) {
     StartServer();
     // One slow client first, then a hundred: each sends a byte of its headers every 200 ms, so
     // no single read ever waits long, yet no request completes before the deadline.
-    const std::string trickle = "POST /login/ HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " +
-                                std::string(200, 'a');
+    const std::string trickle =
+        "POST /login/ HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + std::string(200, 'a');
     for (const size_t count : {size_t{1}, size_t{100}}) {
         SCOPED_TRACE(count);
         std::vector<RawClient> slow;
