@@ -134,9 +134,13 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
     wrong->SetActive(false);
     ui->Somethingwentwrong_Panel = wrong;
 
-    // The connectivity watcher: its popup covers the scene while the connection is gone.
-    SceneObject* offline = nullptr;
-    card = ModalPanel(out.root, "NoInternet_Popup", {860, 560}, &offline);
+    // The connectivity watcher: its popup covers the scene below the top bar while the
+    // connection is gone, so the pause button stays in reach.
+    SceneObject* offline =
+        UiPanel(out.root, "NoInternet_Popup", {0, 0}, {1, 1760.f / 1920}, look::kPanelDim);
+    offline->GetComponent<Image>()->raycastTarget = true;
+    card = UiImage(offline, "NoInternet_PopupCard", {0, 80}, {860, 560},
+                   Sprite{"rounded_box", look::kCard, ""});
     UiImage(card, "NoInternetIcon", {0, 150}, {120, 120}, Sprite{"circle", look::kOff, "!"});
     Label(card, "NoInternetTitle", {0, 10}, "No internet connection", 62);
     Label(card, "NoInternetText", {0, -120}, "We carry on when it is back.", 44, look::kOff);
