@@ -15,6 +15,7 @@
 #include "gameserver/game_server.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/device/app_services.h"
+#include "platform/device/permissions.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
@@ -115,6 +116,15 @@ bool HubApp::Setup(std::string& error) {
     BackEndSide::ProtocolKey = m_settings.protocolKey;
     GetDataFromeJson::ConfigUrl = m_settings.configUrl;
     AppServices::SetStoreUrl(m_settings.storeUrl);
+    // A headless run on "auto" stays online, so a script plays the same on any machine.
+    if (m_settings.deviceInternet == "offline")
+        AppServices::SetInternetReachability(Reachability::NotReachable);
+    else if (m_settings.deviceInternet == "online" || m_options.headless)
+        AppServices::SetInternetReachability(Reachability::ViaLocalAreaNetwork);
+    else
+        AppServices::ClearInternetReachabilityOverride();
+    Permissions::SetPolicy(
+        Permissions::ParsePolicy(m_settings.devicePermission).value_or(Permissions::Policy::Ask));
 
     m_engine = std::make_unique<Engine>();
     RegisterScenes(*m_engine);

@@ -1,12 +1,14 @@
 // The Hub's own panels: the exit prompt, the rate-us prompt, the first-run intro and the welcome
 // panel with its mobile-number sign-in.
 #include "platform/engine/engine.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 #include "scenes/hub_parts.h"
 #include "screens/PanelManager.h"
+#include "screens/Parmissionmanager.h"
 #include "screens/RateUs_panel.h"
 #include "screens/UiManager.h"
 #include "screens/WelcomPanel.h"
@@ -76,8 +78,13 @@ SceneObject* BuildIntro(SceneObject* root, PanelManager* panels) {
         y -= 130;
     }
     UiImage(card, "IntroCoin", {0, -250}, {150, 150}, Sprite{"coin", look::kAccent, ""});
-    UiButton(card, "IntroContinueButton", {0, -480}, {600, 150}, look::ButtonSprite(look::kButton),
-             "Let's go", Bind(panels, &PanelManager::IntroContinue_Btn));
+    SceneObject* go = UiButton(card, "IntroContinueButton", {0, -480}, {600, 150},
+                               look::ButtonSprite(look::kButton), "Let's go",
+                               Bind(panels, &PanelManager::IntroContinue_Btn));
+    // The first run is where the app asks for what it needs.
+    auto* permission = intro->AddComponent<Parmissionmanager>();
+    go->GetComponent<Button>()->AddListener(
+        Bind(permission, &Parmissionmanager::RequestPermission));
     return intro;  // shown by the screen controller while the first sign-in is pending
 }
 

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <mutex>
 
 #include "platform/device/app_services.h"
 #include "platform/engine/log.h"
@@ -10,20 +9,8 @@
 namespace ah {
 namespace {
 
-constexpr const char* kDefaultBase = "https://play.google.com/store/apps/details?id=";
-
-struct StoreState {
-    std::mutex mutex;
-    std::string base = kDefaultBase;
-};
-
-StoreState& State() {
-    static StoreState state;
-    return state;
-}
-
 // The identifier goes into a query value: anything but the unreserved characters is escaped.
-std::string Encoded(std::string_view text) {
+std::string Encoded(const std::string& text) {
     std::string out;
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
@@ -40,36 +27,17 @@ std::string Encoded(std::string_view text) {
 
 }  // namespace
 
-bool AppStore::SetDetailsPageBase(std::string_view base) {
-    if (!base.starts_with("https://") || base.size() == 8) {
-        Log::Warning("App store: the details page must be an https:// address; keeping " +
-                     DetailsPageBase());
-        return false;
-    }
-    StoreState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.base = base;
-    return true;
-}
-
-std::string AppStore::DetailsPageBase() {
-    StoreState& s = State();
-    std::lock_guard lock(s.mutex);
-    return s.base;
-}
-
 std::string AppStore::DetailsPageUrl() {
-    return DetailsPageBase() + Encoded(AppServices::Identifier());
+    return AppServices::StoreUrl() + Encoded(AppServices::Identifier());
 }
 
 bool AppStore::OpenDetailsPage() {
-    return AppServices::OpenURL(DetailsPageUrl());
-}
-
-void AppStore::Reset() {
-    StoreState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.base = kDefaultBase;
+    const std::string url = DetailsPageUrl();
+    if (!url.starts_with("https://")) {
+        Log::Warning("App store: the store address must be an https:// address; nothing opened");
+        return false;
+    }
+    return AppServices::OpenURL(url);
 }
 
 }  // namespace ah

@@ -1,22 +1,17 @@
 #pragma once
 // The app store: the application's own details page, opened through the link opener as an https
-// address built from the application identifier.
+// address built from the store address (AppServices::StoreUrl) and the application identifier.
 #include <string>
-#include <string_view>
 
 namespace ah {
 
 class AppStore {
 public:
-    /// The details-page address that the identifier is appended to (default
-    /// "https://play.google.com/store/apps/details?id="). Only https addresses are taken.
-    static bool SetDetailsPageBase(std::string_view base);
-    static std::string DetailsPageBase();
-    /// The base followed by the URL-encoded application identifier.
+    /// The store address followed by the URL-encoded application identifier.
     static std::string DetailsPageUrl();
-    /// Opens DetailsPageUrl through AppServices::OpenURL; false when it was refused.
+    /// Opens DetailsPageUrl through AppServices::OpenURL. A store address that is not https is
+    /// refused with a warning; returns false when nothing was opened.
     static bool OpenDetailsPage();
-    static void Reset();
 };
 
 }  // namespace ah

@@ -33,6 +33,12 @@ struct Settings {
     std::string vidoraId = "1234567";
     std::string airpushAppId = "123456";
 
+    // [device]: the simulated phone services.
+    /// "auto" (the system's network state in a window; online headless), "online" or "offline".
+    std::string deviceInternet = "auto";
+    /// How permission requests are answered: "ask" (a dialog), "allow", "deny" or "never".
+    std::string devicePermission = "ask";
+
     /// HOST:PORT the reference server listens on.
     std::string serverListen = "127.0.0.1:5000";
     /// Absolute path of the server's configuration document.

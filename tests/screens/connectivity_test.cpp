@@ -2,8 +2,11 @@
 // through Avoid Box headless.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/MainGameManager.h"
 #include "platform/device/app_services.h"
+#include "platform/device/permissions.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "tests/support/harness.h"
@@ -115,6 +118,28 @@ TEST(HubConnectivity, TheHubShowsThePopupWhileOffline) {
     AppServices::SetInternetReachability(Reachability::ViaCarrier);
     h.RunFor(0.2);
     EXPECT_FALSE(h.Object("NoInternet_Popup")->ActiveInHierarchy()) << "mobile data counts";
+}
+
+TEST(DeviceSettings, TheSettingsFileCanTakeTheConnectionAwayAndAnswerPermissions) {
+    Log::SetEcho(false);
+    TempDir dir;
+    std::ofstream(dir.path() + "/arcadehub.toml")
+        << "[device]\ninternet = \"offline\"\npermission = \"never\"\n";
+    AppOptions o;
+    o.headless = true;
+    o.seed = 1;
+    o.dataDir = dir.path() + "/data";
+    o.configPath = dir.path() + "/arcadehub.toml";
+    o.embedServer = false;
+    HubApp app(o);
+    std::string error;
+    ASSERT_TRUE(app.Setup(error)) << error;
+    app.StartScenes("");
+    for (int i = 0; i < 10; ++i) app.StepFrame(HubApp::kHeadlessFrame);
+    EXPECT_TRUE(app.engine().FindIncludingInactive("NoInternet_Popup")->ActiveInHierarchy());
+    EXPECT_EQ(Permissions::GetPolicy(), Permissions::Policy::DenyNeverAsk);
+    Permissions::Reset();
+    AppServices::Reset();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/PrefKeys.h"
 #include "platform/anim/animator.h"
 #include "platform/device/app_services.h"
+#include "platform/device/permissions.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/store/preference_store.h"
@@ -142,6 +143,12 @@ protected:
     FirstRunTest() : HubTest(false) {}
 
     InputField& Number() { return *h.Object("MobileNumber_input")->GetComponent<InputField>(); }
+    /// The intro's button, then the permission dialog it brings up.
+    void PassIntro() {
+        ASSERT_TRUE(h.TapUi("IntroContinueButton"));
+        ASSERT_TRUE(h.TapUi("PermissionAllow"));
+        h.Frame();
+    }
 };
 
 TEST_F(FirstRunTest, BackDoesNothingWhileTheIntroOrTheWelcomePanelIsUp) {
@@ -149,9 +156,10 @@ TEST_F(FirstRunTest, BackDoesNothingWhileTheIntroOrTheWelcomePanelIsUp) {
     Back();
     EXPECT_FALSE(Shown("Exit_panel"));
 
-    ASSERT_TRUE(h.TapUi("IntroContinueButton"));
+    PassIntro();
     EXPECT_FALSE(Shown("Intro_panel"));
     ASSERT_TRUE(Shown("Welcome_panel")) << "a player not signed in yet gets the welcome panel";
+    EXPECT_TRUE(Permissions::HasUserAuthorizedPermission(Permissions::kMicrophone));
     Back();
     EXPECT_FALSE(Shown("Exit_panel"));
     EXPECT_TRUE(Shown("Welcome_panel"));
@@ -169,7 +177,7 @@ TEST_F(FirstRunTest, ANumberOfExactlyTenCharactersSignsInTwoSecondsLater) {
         {"98765abcde", true},  // letters are accepted
         {"\u0966\u0967\u0968\u0969\u096A\u096B\u096C\u096D\u096E\u096F", true},  // 30 bytes
     };
-    ASSERT_TRUE(h.TapUi("IntroContinueButton"));
+    PassIntro();
     for (const Case& c : cases) {
         SCOPED_TRACE("number \"" + c.number + "\"");
         h.Object("Welcome_panel")->SetActive(true);
@@ -193,7 +201,7 @@ TEST_F(FirstRunTest, ANumberOfExactlyTenCharactersSignsInTwoSecondsLater) {
 }
 
 TEST_F(FirstRunTest, ASecondPressStartsTheWaitAgainAndCompletesOnce) {
-    ASSERT_TRUE(h.TapUi("IntroContinueButton"));
+    PassIntro();
     Number().SetText("9876543210");
     ASSERT_TRUE(h.TapUi("Login_btn"));
     h.RunFor(1.5);
@@ -212,7 +220,7 @@ TEST_F(FirstRunTest, ASecondPressStartsTheWaitAgainAndCompletesOnce) {
 }
 
 TEST_F(FirstRunTest, LeavingTheHubBeforeTheSignInCompletesLeavesTheFirstRunPending) {
-    ASSERT_TRUE(h.TapUi("IntroContinueButton"));
+    PassIntro();
     Number().SetText("9876543210");
     ASSERT_TRUE(h.TapUi("Login_btn"));
     h.engine().LoadScene("AvoidBox");

@@ -109,22 +109,19 @@ TEST(PermissionsStore, TheAnswerSurvivesARestart) {
     PreferenceStore::Close();
 }
 
-TEST(AppStore, TheDetailsPageIsTheHttpsBaseAndTheEncodedIdentifier) {
+TEST(AppStore, TheDetailsPageIsTheHttpsStoreAddressAndTheEncodedIdentifier) {
     Log::SetEcho(false);
     AppServices::Reset();
-    AppStore::Reset();
     EXPECT_EQ(AppStore::DetailsPageUrl(),
               "https://play.google.com/store/apps/details?id=com.arcadehub.games");
     AppServices::SetIdentifier("com.example.x&y=1 z");
-    EXPECT_EQ(AppStore::DetailsPageUrl(),
-              "https://play.google.com/store/apps/details?id=com.example.x%26y%3D1%20z");
-    EXPECT_FALSE(AppStore::SetDetailsPageBase("http://store.example/?id="));
-    EXPECT_FALSE(AppStore::SetDetailsPageBase("javascript:alert(1)"));
-    EXPECT_TRUE(AppStore::SetDetailsPageBase("https://store.example/app?id="));
+    AppServices::SetStoreUrl("https://store.example/app?id=");
     EXPECT_TRUE(AppStore::OpenDetailsPage());
     EXPECT_EQ(AppServices::OpenedUrls().back(),
               "https://store.example/app?id=com.example.x%26y%3D1%20z");
-    AppStore::Reset();
+    AppServices::SetStoreUrl("http://store.example/app?id=");
+    EXPECT_FALSE(AppStore::OpenDetailsPage()) << "only https";
+    EXPECT_EQ(AppServices::OpenedUrls().size(), 1u);
     AppServices::Reset();
 }
 
