@@ -369,6 +369,7 @@ void Engine::RunStarts() {
 // --- the frame ------------------------------------------------------------------------------
 
 void Engine::Post(std::function<void()> fn) {
+    std::lock_guard lock(m_postedMutex);
     m_posted.push_back(std::move(fn));
 }
 
@@ -387,7 +388,10 @@ void Engine::Frame(float realDt) {
     Input::Latch();
     HttpClient::DeliverCompletions();
     std::vector<std::function<void()>> posted;
-    posted.swap(m_posted);
+    {
+        std::lock_guard lock(m_postedMutex);
+        posted.swap(m_posted);
+    }
     for (auto& fn : posted) {
         try {
             fn();

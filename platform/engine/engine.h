@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,7 +120,9 @@ public:
     // --- the frame ---
     /// Runs one frame of `realDt` seconds (capped at 1/3 s), steps 1 to 7.
     void Frame(float realDt);
-    /// Work for step 1 from platform services (SDK callbacks); runs on the main thread.
+    /// Work for step 1 from platform services (SDK callbacks); runs on the main thread, in the
+    /// order posted. Safe to call from any thread while the engine lives; work posted while
+    /// step 1 runs waits for the next frame.
     void Post(std::function<void()> fn);
     /// The view of the main camera and everything that draws.
     void CollectDrawList(DrawList& list) const;
@@ -192,6 +195,7 @@ private:
     std::vector<PendingDestroy> m_destroys;
     std::vector<Ref<SceneComponent>> m_componentDestroys;
 
+    std::mutex m_postedMutex;
     std::vector<std::function<void()>> m_posted;
     std::unique_ptr<PhysicsSystem> m_physics;
 };
