@@ -157,6 +157,7 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
         raw->m_parent = parent;
         parent->m_children.push_back(raw);
         raw->m_persistent = parent->m_persistent;
+        raw->RefreshActiveInHierarchy();
     }
     if (m_buildDepth > 0) m_building.push_back(raw);
     return raw;
@@ -191,6 +192,7 @@ SceneObject* Engine::Instantiate(const SceneObject& original, Vec3 position, Qua
         o->m_tag = src.m_tag;
         o->m_layer = src.m_layer;
         o->m_activeSelf = src.m_activeSelf;
+        o->RefreshActiveInHierarchy();
         o->m_localPosition = src.m_localPosition;
         o->m_localRotation = src.m_localRotation;
         o->m_localScale = src.m_localScale;
@@ -270,6 +272,8 @@ std::vector<SceneObject*> Engine::AllObjects() const {
 void Engine::ComponentAttached(SceneComponent* c) {
     c->m_sequence = ++m_sequence;
     m_components.push_back(c);
+    for (auto& [type, index] : m_typeIndex)
+        if (index.matches(c)) index.members.push_back(c);
     m_listsDirty = true;
     if (m_buildDepth == 0 && c->Object().ActiveInHierarchy()) {
         Awaken(c);
@@ -351,8 +355,10 @@ void Engine::SortComponents() {
                           a ? a->m_sequence : 0, b ? b->m_sequence : 0);
     };
     // New components usually arrive in order already (appended, default order): check first.
-    if (!std::is_sorted(m_components.begin(), m_components.end(), before))
+    if (!std::is_sorted(m_components.begin(), m_components.end(), before)) {
         std::stable_sort(m_components.begin(), m_components.end(), before);
+        m_typeIndex.clear();  // rebuilt in the new order on the next lookup
+    }
     m_listsDirty = false;
 }
 
@@ -525,6 +531,7 @@ void Engine::RemoveComponentNow(SceneComponent* c) {
     CancelAllCalls(c);
     for (auto& slot : m_components)
         if (slot == c) slot = nullptr;
+    IndexRemoved();
     auto& list = c->Object().m_components;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) {
@@ -564,6 +571,7 @@ void Engine::RemoveNow(SceneObject* obj) {
         auto& siblings = obj->m_parent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), obj), siblings.end());
         obj->m_parent = nullptr;
+        obj->RefreshActiveInHierarchy();
     }
     // Anything attached during those hooks goes with the object, unhooked.
     for (SceneObject* o : tree)
@@ -579,7 +587,13 @@ void Engine::RemoveNow(SceneObject* obj) {
     }
     for (auto& slot : m_components)
         if (slot && slot->m_removed) slot = nullptr;
+    IndexRemoved();
     m_listsDirty = true;
+}
+
+void Engine::IndexRemoved() {
+    for (auto& [type, index] : m_typeIndex)
+        std::erase_if(index.members, [](SceneComponent* c) { return c->m_removed; });
 }
 
 void Engine::CompactLists() {
