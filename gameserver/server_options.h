@@ -24,7 +24,12 @@ struct ServerOptions {
     /// than a week: a hub may stay offline that long with the upload in its outbox.
     double runKeepDays = 7;
     size_t maxBodyBytes = 16 * 1024;  ///< larger requests are refused unread
-    int threads = 8;                  ///< HTTP worker threads
+    int threads = 8;                  ///< workers that run the handler (database work)
+
+    int ioThreads = 2;                 ///< threads that move bytes for every connection
+    double requestTimeoutSeconds = 5;  ///< a whole request (headers and body) must arrive in this
+    double idleTimeoutSeconds = 2;     ///< a kept-alive connection with no request is closed
+    double shutdownGraceSeconds = 1;   ///< how long Stop lets answers being made go out
 };
 
 /// The database file inside ServerOptions::dataDir.
