@@ -20,6 +20,9 @@ struct ServerOptions {
     /// Per-game caps keyed by the name of a plain run upload ("DD_AvoidBox").
     std::map<std::string, int> gameCaps;
     double resendWindowSeconds = 5;   ///< an equal upload this soon after is a resend
+    /// How long the first answer of an upload with a run id is kept for its copies. Never less
+    /// than a week: a hub may stay offline that long with the upload in its outbox.
+    double runKeepDays = 7;
     size_t maxBodyBytes = 16 * 1024;  ///< larger requests are refused unread
     int threads = 8;                  ///< workers that run the handler (database work)
 
