@@ -9,6 +9,7 @@ void BuildAvoidBox();
 void BuildBallHit();
 void BuildCarRacing();
 void BuildTwoCars();
+void BuildDipDop();
 
 const std::vector<HubGame>& HubGames() {
     static const std::vector<HubGame> games = {
@@ -16,6 +17,7 @@ const std::vector<HubGame>& HubGames() {
         {"BallHit", "Ball Hit", ah::Color::Rgb8(98, 182, 255)},
         {"TwoCars", "Two Cars", ah::Color::Rgb8(255, 196, 80)},
         {"CarRacing", "Car Racing", ah::Color::Rgb8(150, 230, 110)},
+        {"DipDop", "Dip Dop", ah::Color::Rgb8(90, 220, 160)},
     };
     return games;
 }
@@ -25,6 +27,7 @@ void RegisterScenes(ah::Engine& engine) {
     engine.RegisterScene("Hub", 0, scenes::BuildHub);
     engine.RegisterScene("BallHit", 1, scenes::BuildBallHit);
     engine.RegisterScene("CarRacing", 3, scenes::BuildCarRacing);
+    engine.RegisterScene("DipDop", 5, scenes::BuildDipDop);
     engine.RegisterScene("AvoidBox", 8, scenes::BuildAvoidBox);
     engine.RegisterScene("TwoCars", 9, scenes::BuildTwoCars);
 }
