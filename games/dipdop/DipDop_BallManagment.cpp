@@ -3,7 +3,7 @@
 #include "core/Actionmanagment.h"
 #include "core/MainGameManager.h"
 #include "core/RunEnd.h"
-#include "core/SoundManager.h"
+#include "core/EffectSound.h"
 #include "core/Vibration.h"
 #include "games/dipdop/BlockController.h"
 #include "games/dipdop/DipDop_GameManager.h"
@@ -27,10 +27,6 @@ constexpr float kFrozenTrail = 50;  // long enough that the trail stays put whil
 constexpr double kOverDelay = 0.5;
 constexpr double kEffectLife = 2;
 constexpr double kStarRemoval = 1;
-
-void Play(Sound SoundManager::*clip) {
-    if (SoundManager* sm = SoundManager::Instance.Get()) sm->PlaySound(sm->*clip, true, 1.0f);
-}
 }  // namespace
 
 void DipDop_BallManagment::OnStarted() {
@@ -73,7 +69,7 @@ void DipDop_BallManagment::OnHitBegin(const ah::Hit& hit) {
     if (!hit.other || !m_touches.First(*hit.other)) return;
     ah::SceneObject& other = *hit.other;
     if (other.CompareTag("SafeBlock")) {
-        Play(&SoundManager::BallCollision);
+        PlayEffect(&SoundManager::BallCollision);
         if (DipDop_GameManager* manager = DipDop_GameManager::inst.Get()) manager->AddScore(1);
         if (ah::SceneObject* root = other.Parent()) {
             if (auto* anim = root->GetComponent<ah::Animator>()) anim->Play("safeBlock");
@@ -85,7 +81,7 @@ void DipDop_BallManagment::OnHitBegin(const ah::Hit& hit) {
     }
     // Only a run in play ends: a second touch in the same step changes nothing.
     if (MainGameManager::gameMode != GameMode::Play) return;
-    Play(&SoundManager::Gameover);
+    PlayEffect(&SoundManager::Gameover);
     if (ah::Camera* cam = ah::Camera::Main())
         if (auto* anim = cam->Object().GetComponent<ah::Animator>()) anim->Play("OutAnim");
     Vibration::Vibrate(200);
@@ -105,7 +101,7 @@ void DipDop_BallManagment::HitEffect(ah::Vec2 point, ah::SceneObject& hit) {
 
 void DipDop_BallManagment::OnOverlapBegin(ah::SceneObject& other) {
     if (!other.CompareTag("Junk")) return;
-    Play(&SoundManager::CoinCollect);
+    PlayEffect(&SoundManager::CoinCollect);
     if (auto* anim = other.GetComponentInParent<ah::Animator>()) anim->Play("StarCallactionAnim");
     // The star pays once: its area closes while the pick-up plays.
     for (auto* c : other.GetComponents<ah::Collider2D>()) c->SetEnabled(false);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/ColorMatch.h"
 #include "core/MainGameManager.h"
+#include "games/bumpywheel/WheelManagment.h"
 #include "games/dipdop/BlockController.h"
 #include "games/dipdop/DipDop_GameManager.h"
 #include "platform/crypto/envelope.h"
@@ -78,6 +80,66 @@ double DipDopPilot::Play(double seconds) {
         }
         m_h.Frame();
     }
+    return Time::Now() - start;
+}
+
+namespace {
+// Degrees in (-180, 180].
+float Wrap(float deg) {
+    while (deg > 180) deg -= 360;
+    while (deg <= -180) deg += 360;
+    return deg;
+}
+float AngleOf(Vec3 v) {
+    return std::atan2(v.y, v.x) * 180 / 3.14159265f;
+}
+}  // namespace
+
+void BumpyWheelPilot::Set(Hold want) {
+    if (want == m_hold) return;
+    const Vec2 at = want == Hold::Left ? Vec2{200, 300} : Vec2{880, 300};
+    if (want == Hold::None)
+        m_h.Release();
+    else if (m_hold == Hold::None)
+        m_h.Hold(at.x, at.y);
+    else
+        m_h.Move(at.x, at.y);
+    m_hold = want;
+}
+
+double BumpyWheelPilot::Play(double seconds) {
+    const double start = Time::Now();
+    constexpr float kReach = 2.3f - 0.15f - 0.28f;  // the ball's centre where it meets the ring
+    constexpr float kGravity = 9.81f * 0.5f;
+    while (MainGameManager::gameMode == GameMode::Play && Time::Now() - start < seconds) {
+        SceneObject* ball = m_h.engine().FindWithTag("Ball");
+        auto* wheel = m_h.engine().FindOfType<WheelManagment>();
+        auto* body = ball ? ball->GetComponent<Body2D>() : nullptr;
+        if (!body || !wheel) break;
+        // Follow the flight to the ring.
+        Vec2 p{ball->Position().x, ball->Position().y}, v = body->Velocity();
+        for (int i = 0; i < 480 && p.Length() < kReach; ++i) {
+            p = p + v * (1 / 240.f);
+            v.y -= kGravity / 240.f;
+        }
+        const float meet = AngleOf({p.x, p.y, 0});
+        const Color colour = ball->GetComponent<SpriteRenderer>()->color;
+        float best = 999;
+        for (size_t i = 1; i < wheel->blocks.size(); ++i) {
+            SpriteRenderer* s = wheel->blocks[i].Get();
+            if (!s || !ColorMatch::Same(s->color, colour)) continue;
+            const float d = Wrap(meet - AngleOf(s->Object().Up()));
+            if (std::fabs(d) < std::fabs(best)) best = d;
+        }
+        const Hold want = std::fabs(best) > 900 || std::fabs(best) < 2
+                              ? Hold::None
+                              : (best > 0 ? Hold::Left : Hold::Right);
+        if (want != m_hold)
+            Set(want);
+        else
+            m_h.Frame();
+    }
+    Set(Hold::None);
     return Time::Now() - start;
 }
 

@@ -26,4 +26,20 @@ private:
     Harness& m_h;
 };
 
+/// Turns the Bumpy Wheel so that a block of the ball's colour meets the ball where its flight
+/// reaches the ring.
+class BumpyWheelPilot {
+public:
+    explicit BumpyWheelPilot(Harness& h) : m_h(h) {}
+    /// Plays frames until the run leaves Play or `seconds` pass; releases the pointer at the end
+    /// and returns the seconds played.
+    double Play(double seconds);
+
+private:
+    enum class Hold { None, Left, Right };
+    void Set(Hold want);
+    Harness& m_h;
+    Hold m_hold = Hold::None;
+};
+
 }  // namespace ah::test
