@@ -24,8 +24,9 @@ constexpr float kPage = 1080;
 // none of them in its side bars.
 constexpr float kAside = 2400;
 constexpr float kSlide = 0.3f;
-// The pages' area, between the top bar and the tab bar (fractions of the 1920 height).
-constexpr float kPagesBottom = 170.f / 1920, kPagesTop = 1770.f / 1920;
+constexpr float kTabBarHeight = 170;
+// What a page lays out, pinned to the page's top; a taller screen leaves room below.
+constexpr Vec2 kPageLayout{1080, 1600};
 constexpr int kPromoPages = 5;
 constexpr float kSwipTime = 3.5f;
 
@@ -37,12 +38,14 @@ AnimationClip Slide(const std::string& name, float from, float to) {
     return AnimationClip{name, kSlide, false, {move}, {}};
 }
 
-// A page over the pages' area, with its four slides. Every page stays active, so what other
-// modules put on a page is alive from the Hub's start.
+// A page over the pages' area, with its four slides; returns the page's layout, a 1080 x 1600
+// box along its top. Every page stays active, so what other modules put on a page is alive
+// from the Hub's start.
 SceneObject* TabPage(SceneObject* area, const std::string& name, const std::string& clipPrefix,
-                     float startX) {
+                     float startX, SceneObject** pageOut) {
     SceneObject* page = UiPanel(area, name, {0, 0}, {1, 1}, Color::Clear());
     page->SetLocalPosition({startX, 0, 0});
+    *pageOut = page;
     auto* anim = page->AddComponent<Animator>();
     const std::pair<const char*, std::pair<float, float>> slides[] = {
         {"_LeftToCenter", {-kAside, 0}},
@@ -51,7 +54,11 @@ SceneObject* TabPage(SceneObject* area, const std::string& name, const std::stri
         {"_CenterToRight", {0, kAside}}};
     for (const auto& [suffix, span] : slides)
         anim->AddState(clipPrefix + suffix, Slide(clipPrefix + suffix, span.first, span.second));
-    return page;
+    SceneObject* layout = CreateObject(name + "Layout", page);
+    auto* rect = layout->AddComponent<UiRect>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 1};
+    rect->sizeDelta = kPageLayout;
+    return layout;
 }
 
 Text* PageTitle(SceneObject* body, const std::string& name, const std::string& text) {
@@ -176,22 +183,30 @@ SceneObject* HubSlot(SceneObject* parent, const std::string& name, Vec2 pos, Vec
 
 void BuildHubPages(const SharedCanvas& canvas) {
     UiManager* ui = canvas.ui;
-    SceneObject* area =
-        UiPanel(canvas.hud, "Pages", {0, kPagesBottom}, {1, kPagesTop}, Color::Clear());
+    // Between the top bar and the tab bar, whatever the screen's height; right above the HUD and
+    // below every panel. Pages wait off the screen, so they are not part of the HUD.
+    SceneObject* area = UiPanel(canvas.root, "Pages", {0, 0}, {1, 1}, Color::Clear());
+    area->SetSiblingIndex(1);
+    auto* areaRect = area->GetComponent<UiRect>();
+    areaRect->sizeDelta = {0, -(kTopBarHeight + kTabBarHeight)};
+    areaRect->anchoredPosition = {0, (kTabBarHeight - kTopBarHeight) / 2};
 
-    SceneObject* games = TabPage(area, "GamePanel", "GamPanel", 0);
-    SceneObject* cash = TabPage(area, "CashWPanel", "CashWPanel", kAside);
-    SceneObject* settings = TabPage(area, "SettingPanel", "SettingPanel", kAside);
+    SceneObject *games = nullptr, *cash = nullptr, *settings = nullptr;
+    SceneObject* gamesLayout = TabPage(area, "GamePanel", "GamPanel", 0, &games);
+    SceneObject* cashLayout = TabPage(area, "CashWPanel", "CashWPanel", kAside, &cash);
+    SceneObject* settingsLayout = TabPage(area, "SettingPanel", "SettingPanel", kAside, &settings);
 
-    BuildGamesPage(games, ui);
-    PageTitle(cash, "CashTitle", "Cash withdrawal");
-    UiText(cash, "CashSubtitle", {0, 640}, {1000, 70}, "Turn your coins into cash", 44, look::kOff);
-    HubSlot(cash, "CashWithdrawal_Slot", {0, -90}, {1000, 1340});
-    BuildSettingsPage(settings, ui);
+    BuildGamesPage(gamesLayout, ui);
+    PageTitle(cashLayout, "CashTitle", "Cash withdrawal");
+    UiText(cashLayout, "CashSubtitle", {0, 640}, {1000, 70}, "Turn your coins into cash", 44,
+           look::kOff);
+    HubSlot(cashLayout, "CashWithdrawal_Slot", {0, -90}, {1000, 1340});
+    BuildSettingsPage(settingsLayout, ui);
 
     // The tab bar along the bottom, with a marker under the current tab.
     SceneObject* bar =
-        UiImage(canvas.hud, "TabBar", {0, -875}, {1080, 170}, Sprite{"box", look::kCard, ""});
+        UiAnchorBottom(UiImage(canvas.hud, "TabBar", {0, kTabBarHeight / 2 - 960},
+                               {1080, kTabBarHeight}, Sprite{"box", look::kCard, ""}));
     bar->GetComponent<Image>()->raycastTarget = true;
     auto* tabs = bar->AddComponent<ManuBarMangment>();
     tabs->GamePanel = games;

@@ -50,7 +50,7 @@ void BuildHub() {
 
     SharedCanvas canvas = BuildSharedCanvas(CanvasKind::Hub);
     UiManager* ui = canvas.ui;
-    UiText(canvas.hud, "Title", {230, 860}, {560, 120}, "arcadehub", 76, look::kText);
+    UiAnchorTop(UiText(canvas.hud, "Title", {230, 860}, {560, 120}, "arcadehub", 76, look::kText));
     BuildHubPages(canvas);
 
     // The ad managers' object stays inactive until the remote configuration has been applied.

@@ -43,4 +43,7 @@ inline constexpr ah::Color kOff{0.42f, 0.44f, 0.52f, 1};
 ah::Sprite ButtonSprite(ah::Color c);
 }  // namespace look
 
+/// The top bar (balance, pause) along the screen's top edge, in reference pixels.
+inline constexpr float kTopBarHeight = 160;
+
 }  // namespace scenes
