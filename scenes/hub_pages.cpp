@@ -123,7 +123,7 @@ void BuildGamesPage(SceneObject* body, UiManager* ui) {
                                      });
         UiImage(tile, "TileIcon", {0, 45}, {110, 110},
                 Sprite{"circle", Color{1, 1, 1, 0.28f}, "\u25B6"});
-        UiText(tile, "TileTitle", {0, -80}, {300, 70}, game.title, 44, look::kText);
+        UiText(tile, "TileTitle", {0, -80}, {300, 70}, game.title, 38, look::kText);
     }
 }
 
