@@ -200,7 +200,12 @@ void BuildHubPages(const SharedCanvas& canvas) {
     PageTitle(cashLayout, "CashTitle", "Cash withdrawal");
     UiText(cashLayout, "CashSubtitle", {0, 640}, {1000, 70}, "Turn your coins into cash", 44,
            look::kOff);
-    HubSlot(cashLayout, "CashWithdrawal_Slot", {0, -90}, {1000, 1340});
+    // The packs and the form get the page's whole height below the title, so the slot grows
+    // with the screen: 1000 x 1340 on a 1080 x 1920 one.
+    auto* cashSlot =
+        HubSlot(cash, "CashWithdrawal_Slot", {0, -95}, {1000, -250})->GetComponent<UiRect>();
+    cashSlot->anchorMin = {0.5f, 0};
+    cashSlot->anchorMax = {0.5f, 1};
     BuildSettingsPage(settingsLayout, ui);
 
     // The tab bar along the bottom, with a marker under the current tab.

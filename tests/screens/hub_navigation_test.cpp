@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/ui_rect.h"
 #include "screens/ManuBarMangment.h"
 #include "screens/PanelManager.h"
 #include "screens/RateUs_panel.h"
@@ -119,6 +120,35 @@ TEST_F(HubTest, TheCarouselMovesByItselfSnapsUnderTheFingerAndItsCardsOpenTheirG
     h.Tap(540, y);
     ASSERT_TRUE(h.RunUntil([&] { return h.engine().ActiveSceneName() != "Hub"; }, 2));
     EXPECT_EQ(h.engine().ActiveSceneName(), "TwoCars") << "the third page's game";
+}
+
+// The places other modules fill: named, empty, on their page, as big as agreed.
+TEST_F(HubTest, TheSlotsSitOnTheirPagesEmptyAndAtTheirSizes) {
+    struct Slot {
+        const char* name;
+        const char* page;
+        Vec2 size;
+    };
+    const Slot slots[] = {
+        {"SpinWheel_Slot", "GamePanel", {1000, 130}},
+        {"CashWithdrawal_Slot", "CashWPanel", {1000, 1340}},
+        {"SignIn_Slot", "SettingPanel", {1000, 130}},
+        {"SignOut_Slot", "SettingPanel", {1000, 130}},
+        {"Share_Slot", "SettingPanel", {1000, 130}},
+    };
+    for (const Slot& slot : slots) {
+        SCOPED_TRACE(slot.name);
+        SceneObject* o = h.Object(slot.name);
+        ASSERT_TRUE(o);
+        ASSERT_TRUE(o->GetComponent<UiRect>());
+        EXPECT_EQ(o->ChildCount(), 0u);
+        EXPECT_EQ(o->Components().size(), 1u) << "a UiRect only";
+        SceneObject* p = o->Parent();
+        while (p && p->Name() != slot.page) p = p->Parent();
+        EXPECT_TRUE(p) << "on " << slot.page;
+        const UiRect::Rect r = UiRect::ScreenRectOf(*o);
+        EXPECT_EQ((Vec2{r.w, r.h}), slot.size);
+    }
 }
 
 TEST_F(HubTest, BackClosesTheDetailsFormFirstAndOtherwiseOpensTheExitPrompt) {
