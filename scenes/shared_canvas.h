@@ -5,6 +5,7 @@
 #include "platform/math/color.h"
 #include "platform/ui/sprite.h"
 
+class RunResult;
 class UiManager;
 
 namespace scenes {
@@ -13,6 +14,8 @@ struct SharedCanvas {
     ah::SceneObject* root = nullptr;  ///< "Canvas"
     ah::SceneObject* hud = nullptr;   ///< below the panels, above the game
     UiManager* ui = nullptr;
+    /// A game's run-over summary (null on the Hub): a game with a score sets its `Score`.
+    RunResult* runResult = nullptr;
 };
 
 enum class CanvasKind { Hub, Game };
