@@ -110,18 +110,18 @@ std::string SessionPath() {
     return (fs::path(S().dataDir) / kSessionFile).string();
 }
 
-void SaveSession() {
-    State& s = S();
-    if (s.dataDir.empty()) return;
+void WriteSession(const std::string& dataDir, const std::optional<Session>& session) {
+    if (dataDir.empty()) return;
+    const std::string path = (fs::path(dataDir) / kSessionFile).string();
     std::error_code ec;
-    if (!s.session) {
-        fs::remove(SessionPath(), ec);
+    if (!session) {
+        fs::remove(path, ec);
         return;
     }
-    nlohmann::json j = {{"user_id", s.session->userId},
-                        {"name", s.session->name},
-                        {"permissions", s.session->permissions}};
-    const std::string tmp = SessionPath() + ".tmp";
+    nlohmann::json j = {{"user_id", session->userId},
+                        {"name", session->name},
+                        {"permissions", session->permissions}};
+    const std::string tmp = path + ".tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);
         out << j.dump() << '\n';
@@ -130,8 +130,12 @@ void SaveSession() {
             return;
         }
     }
-    fs::rename(tmp, SessionPath(), ec);
+    fs::rename(tmp, path, ec);
     if (ec) Log::Error("The social session could not be kept: " + ec.message());
+}
+
+void SaveSession() {
+    WriteSession(S().dataDir, S().session);
 }
 
 void LoadSession() {
@@ -390,6 +394,13 @@ void SocialSdk::ShareLink(const std::string& url, const std::string& title,
             CloseDialog();
             finish({true, "", ""});
         });
+}
+
+void SocialSdk::StoreSession(const std::string& dataDir, const SocialSettings& account) {
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    WriteSession(dataDir,
+                 Session{account.accountId, account.accountName, {"public_profile", "email"}});
 }
 
 void SocialSdk::FailNextInit() {

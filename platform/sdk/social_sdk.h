@@ -86,6 +86,8 @@ public:
                           std::function<void(const SocialShareResult&)> onResult);
 
     // --- for tests and scripted runs ---
+    /// Keeps `account` signed in in `dataDir`, as a sign-in on an earlier run leaves it.
+    static void StoreSession(const std::string& dataDir, const SocialSettings& account);
     /// The next init completes without initialising the SDK.
     static void FailNextInit();
     /// The next graph query whose text starts with `queryPrefix` answers `error`.

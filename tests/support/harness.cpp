@@ -14,6 +14,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/net/http_client.h"
+#include "platform/sdk/social_sdk.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 #include "screens/UiManager.h"
@@ -72,6 +73,7 @@ Harness::Harness(Options options) {
     FacebookSdkManager::Username.clear();
     FacebookSdkManager::UserId.clear();
     FacebookSdkManager::UserImage = Sprite{"box", Color::Clear(), "", {0, 0}};
+    if (options.signedIn) SocialSdk::StoreSession(m_dir.path() + "/data", SocialSettings{});
     AppOptions app;
     app.headless = true;
     app.seed = options.seed;

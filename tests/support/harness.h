@@ -42,6 +42,8 @@ public:
         /// Leave the Hub's social welcome panel to appear, as a signed-out player sees it;
         /// otherwise the harness plays a player who is past it.
         bool welcome = false;
+        /// Start as a player who signed in with the social test account on an earlier run.
+        bool signedIn = false;
     };
     Harness();
     explicit Harness(Options options);
