@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "ads/FacebookSdkManager.h"
-#include "games/ballhit/UiManager_Ballhit.h"
 #include "gameserver/game_server.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/device/app_services.h"
@@ -117,7 +116,7 @@ bool HubApp::Setup(std::string& error) {
     BackEndSide::Api = m_settings.gameServerUrl;
     BackEndSide::ProtocolKey = m_settings.protocolKey;
     GetDataFromeJson::ConfigUrl = m_settings.configUrl;
-    UiManager_Ballhit::StoreAddress = m_settings.storeUrl;
+    AppServices::SetStoreUrl(m_settings.storeUrl);
     FacebookSdkManager::ShareUrl = m_settings.shareUrl;
     SocialSettings social;
     social.accountName = m_settings.socialName;

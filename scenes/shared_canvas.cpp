@@ -7,6 +7,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 #include "screens/UiManager.h"
+#include "server/BackEndSide.h"
 
 using namespace ah;
 
@@ -34,9 +35,10 @@ Text* Label(SceneObject* parent, const std::string& name, Vec2 pos, const std::s
 namespace {
 
 // "Fade_In": the black cover goes from clear to opaque before a scene change or the run-over
-// screen.
+// screen. The cover itself is opaque: the clip animates the alpha that is multiplied into it.
 SceneObject* FadeCover(SceneObject* parent) {
-    SceneObject* fade = UiPanel(parent, "FadeAnim", {0, 0}, {1, 1}, Color{0, 0, 0, 0});
+    SceneObject* fade = UiPanel(parent, "FadeAnim", {0, 0}, {1, 1}, Color::Black());
+    fade->GetComponent<Image>()->color = Color::White().WithAlpha(0);
     auto* anim = fade->AddComponent<Animator>();
     anim->AddState("Idle",
                    AnimationClip{"Idle", 0.1f, false, {{"", TrackProperty::Alpha, {{0, 0}}}}, {}});
@@ -136,6 +138,13 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
     SceneObject* loading = UiPanel(out.root, "Lodding_Panel", {0, 0}, {1, 1}, look::kPanelDim);
     loading->GetComponent<Image>()->raycastTarget = true;
     Label(loading, "LoadingText", {0, 0}, "Loading...", 80);
+    // The game-server client shows it when an upload has kept the player waiting too long.
+    SceneObject* goOn =
+        UiButton(loading, "LoadingContinueButton", {0, -300}, {560, 150},
+                 look::ButtonSprite(look::kButton), "Continue", [] {
+                     if (BackEndSide* client = BackEndSide::inst.Get()) client->Continue_Btn();
+                 });
+    goOn->SetActive(false);
     loading->SetActive(false);
     ui->Lodding_Panel = loading;
     return out;
