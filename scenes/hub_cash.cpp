@@ -21,29 +21,27 @@ constexpr int kSceneCash[kPacks] = {10, 25, 50, 100, 250, 500};
 const Color kWarning = Color::Rgb8(255, 120, 110);
 const Color kPackColour = Color::Rgb8(48, 58, 112);
 
-std::function<void()> Hider(SceneObject* panel) {
-    Ref<SceneObject> ref = panel;
-    return [ref] {
-        if (SceneObject* p = ref.Get()) p->SetActive(false);
-    };
-}
-
-// A modal message with an OK button.
+// A modal message with an OK button that closes it and `alsoClose`.
 SceneObject* MessagePanel(SceneObject* root, const std::string& name, const std::string& title,
-                          const std::string& text) {
+                          const std::string& text, SceneObject* alsoClose = nullptr) {
     SceneObject* panel = nullptr;
     SceneObject* card = ModalPanel(root, name, {860, 640}, &panel);
     Label(card, name + "Title", {0, 180}, title, 64);
     Label(card, name + "Text", {0, 60}, text, 42);
+    std::function<void()> hide = Hider(panel), hideToo = Hider(alsoClose);
     UiButton(card, name + "OkButton", {0, -180}, {400, 140}, look::ButtonSprite(look::kButton),
-             "OK", Hider(panel));
+             "OK", [hide, hideToo] {
+                 hide();
+                 hideToo();
+             });
     panel->SetActive(false);
     return panel;
 }
 
 void PanelIfMissing(Ref<SceneObject>& field, SceneObject* root, const std::string& name,
-                    const std::string& title, const std::string& text) {
-    if (!field) field = MessagePanel(root, name, title, text);
+                    const std::string& title, const std::string& text,
+                    SceneObject* alsoClose = nullptr) {
+    if (!field) field = MessagePanel(root, name, title, text, alsoClose);
 }
 
 }  // namespace
@@ -125,7 +123,8 @@ SceneObject* BuildCashTab(const SharedCanvas& canvas, SceneObject* parent) {
     PanelIfMissing(ui->SuccefullyComplete_Panel, canvas.root, "SuccefullyComplete_Panel",
                    "Redeemed!", "Your cash is on its way to your wallet");
     PanelIfMissing(ui->FailedTransuction_Panel, canvas.root, "FailedTransuction_Panel",
-                   "Transaction failed", "Nothing was taken: please try again later");
+                   "Transaction failed", "Nothing was taken: please try again later",
+                   ui->Lodding_Panel.Get());
     return tab;
 }
 

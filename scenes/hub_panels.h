@@ -1,5 +1,7 @@
 #pragma once
 // The Hub's social and cash pieces, each built into the parent the Hub gives it.
+#include <functional>
+
 #include "platform/engine/scene_object.h"
 #include "scenes/shared_canvas.h"
 
@@ -13,6 +15,8 @@ void BuildSocialButtons(ah::SceneObject* parent, ah::Vec2 pos);
 /// The cash tab under `parent` (its packs, profile and form), with its panels on the canvas.
 /// Returns the tab's object.
 ah::SceneObject* BuildCashTab(const SharedCanvas& canvas, ah::SceneObject* parent);
+/// A button action hiding `panel` while it lives (nothing for nullptr).
+std::function<void()> Hider(ah::SceneObject* panel);
 /// Puts the canvas's loading cover back on top of everything built after it.
 void RaiseLoadingCover(const SharedCanvas& canvas);
 

@@ -22,14 +22,14 @@ std::function<void()> OnManager(Fn op) {
     };
 }
 
+}  // namespace
+
 std::function<void()> Hider(SceneObject* panel) {
     Ref<SceneObject> ref = panel;
     return [ref] {
         if (SceneObject* p = ref.Get()) p->SetActive(false);
     };
 }
-
-}  // namespace
 
 void BuildSocialSignIn(const SharedCanvas& canvas, SceneObject* ads) {
     UiManager* ui = canvas.ui;
@@ -76,10 +76,14 @@ void BuildSocialButtons(SceneObject* parent, Vec2 pos) {
 }
 
 void RaiseLoadingCover(const SharedCanvas& canvas) {
-    if (SceneObject* loading = canvas.ui->Lodding_Panel.Get()) {
-        loading->SetParent(nullptr, false);
-        loading->SetParent(canvas.root, false);
-    }
+    auto raise = [&canvas](SceneObject* obj) {
+        if (!obj) return;
+        obj->SetParent(nullptr, false);
+        obj->SetParent(canvas.root, false);
+    };
+    raise(canvas.ui->Lodding_Panel.Get());
+    // A refused redemption leaves the cover up: its panel goes above it and closes both.
+    raise(canvas.ui->FailedTransuction_Panel.Get());
 }
 
 }  // namespace scenes
