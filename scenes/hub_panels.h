@@ -15,6 +15,8 @@ void BuildSocialButtons(ah::SceneObject* parent, ah::Vec2 pos);
 /// The cash tab under `parent` (its packs, profile and form), with its panels on the canvas.
 /// Returns the tab's object.
 ah::SceneObject* BuildCashTab(const SharedCanvas& canvas, ah::SceneObject* parent);
+/// The promotional banner centred on `pos`: the program's own pictures, rotating.
+ah::SceneObject* BuildHubBanner(ah::SceneObject* parent, ah::Vec2 pos, ah::Vec2 size);
 /// A button action hiding `panel` while it lives (nothing for nullptr).
 std::function<void()> Hider(ah::SceneObject* panel);
 /// Puts the canvas's loading cover back on top of everything built after it.

@@ -107,6 +107,8 @@ void BuildHub() {
     config->Loding_Panel = ui->Lodding_Panel;
     config->Adsmanager = ads;
 
+    BuildHubBanner(canvas.hud, {0, 430}, {1000, 90});
+
     // One button per game, opening it behind the fade.
     float y = 280;
     for (const HubGame& game : HubGames()) {
