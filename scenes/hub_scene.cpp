@@ -121,13 +121,13 @@ void BuildHub() {
     }
 
     // The cash page, over the games until its Back button.
-    SceneObject* cashButton = UiButton(canvas.hud, "CashButton", {0, y - 40}, {760, 150},
+    SceneObject* cashButton = UiButton(canvas.hud, "CashButton", {-20, 860}, {180, 110},
                                        look::ButtonSprite(look::kAccent), "Cash", {});
-    BuildSocialButtons(canvas.hud, {0, y - 220});
     SceneObject* cashPage =
         UiPanel(canvas.hud, "CashPage", {0, 0}, {1, 0.93f}, Color{0.13f, 0.15f, 0.27f, 1});
     cashPage->GetComponent<Image>()->raycastTarget = true;
     BuildCashTab(canvas, cashPage);
+    BuildSocialButtons(cashPage, {0, -600});
     Ref<SceneObject> cashRef = cashPage;
     UiButton(
         cashPage, "CashBackButton", {0, -800}, {520, 130}, look::ButtonSprite(look::kOff),

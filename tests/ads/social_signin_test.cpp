@@ -142,6 +142,7 @@ TEST(SocialSignIn, SignOutKeepsTheProfileAndForgetsTheSession) {
     h.RunFor(2);
     ASSERT_EQ(FacebookSdkManager::Username, "Arcade Player");
     Log::ClearCapture();
+    ASSERT_TRUE(h.TapUi("CashButton"));
     ASSERT_TRUE(h.TapUi("SignOutButton"));
     h.RunFor(0.2);
     EXPECT_TRUE(Log::Contains("succefully LogOut"));
