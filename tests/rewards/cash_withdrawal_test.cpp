@@ -1,9 +1,7 @@
 // The cash tab against the reference server: a pack is redeemed when the balance covers it and
 // a day has passed on this phone, after the device check; the form's warnings; the pack labels.
 #include <gtest/gtest.h>
-#include <stdio.h>
 
-#include <array>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -22,19 +20,10 @@
 #include "rewards/Packge_Data.h"
 #include "server/BackEndSide.h"
 #include "tests/support/harness.h"
+#include "tests/support/run_command.h"
 
 namespace ah::test {
 namespace {
-
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    pclose(pipe);
-    return out;
-}
 
 class CashTest : public ::testing::Test {
 protected:
