@@ -18,9 +18,6 @@ Sprite look::ButtonSprite(Color c) {
     return Sprite{"rounded_box", c, ""};
 }
 
-namespace {
-
-// A full-screen dimmed panel with a card in the middle; returns the card.
 SceneObject* ModalPanel(SceneObject* parent, const std::string& name, Vec2 cardSize,
                         SceneObject** panelOut) {
     SceneObject* panel = UiPanel(parent, name, {0, 0}, {1, 1}, look::kPanelDim);
@@ -32,9 +29,11 @@ SceneObject* ModalPanel(SceneObject* parent, const std::string& name, Vec2 cardS
 }
 
 Text* Label(SceneObject* parent, const std::string& name, Vec2 pos, const std::string& text,
-            float size, Color colour = look::kText) {
+            float size, Color colour) {
     return UiText(parent, name, pos, {900, size * 1.6f}, text, size, colour)->GetComponent<Text>();
 }
+
+namespace {
 
 // "Fade_In": the black cover goes from clear to opaque before a scene change or the run-over
 // screen. The cover itself is opaque: the clip animates the alpha that is multiplied into it.

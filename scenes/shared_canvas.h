@@ -1,12 +1,17 @@
 #pragma once
 // The "Canvas" every scene carries: the screen controller with its shared panels, texts and the
 // fade. Games add their own widgets to `hud`.
+#include <string>
+
 #include "platform/engine/scene_object.h"
 #include "platform/math/color.h"
 #include "platform/ui/sprite.h"
 
 class RunResult;
 class UiManager;
+namespace ah {
+class Text;
+}
 
 namespace scenes {
 
@@ -25,6 +30,10 @@ enum class CanvasKind { Hub, Game };
 /// balance, the version and the settings toggles (the hub adds its own buttons).
 SharedCanvas BuildSharedCanvas(CanvasKind kind);
 
+/// A full-screen dimmed panel that takes the taps, with a card in the middle; returns the card.
+ah::SceneObject* ModalPanel(ah::SceneObject* parent, const std::string& name, ah::Vec2 cardSize,
+                            ah::SceneObject** panelOut);
+
 // The look shared by every scene, in one place.
 namespace look {
 inline constexpr ah::Color kPanelDim{0.03f, 0.04f, 0.10f, 0.82f};
@@ -36,5 +45,9 @@ inline constexpr ah::Color kButtonAlt{0.40f, 0.55f, 0.98f, 1};
 inline constexpr ah::Color kOff{0.42f, 0.44f, 0.52f, 1};
 ah::Sprite ButtonSprite(ah::Color c);
 }  // namespace look
+
+/// A one-line text label, `size` high, 900 wide.
+ah::Text* Label(ah::SceneObject* parent, const std::string& name, ah::Vec2 pos,
+                const std::string& text, float size, ah::Color colour = look::kText);
 
 }  // namespace scenes
