@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "ads/FacebookSdkManager.h"
 #include "gameserver/game_server.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/device/app_services.h"
@@ -25,6 +26,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window_events.h"
+#include "platform/sdk/social_sdk.h"
 #include "platform/store/preference_store.h"
 #include "scenes/scenes.h"
 #include "server/BackEndSide.h"
@@ -125,6 +127,11 @@ bool HubApp::Setup(std::string& error) {
         AppServices::ClearInternetReachabilityOverride();
     Permissions::SetPolicy(
         Permissions::ParsePolicy(m_settings.devicePermission).value_or(Permissions::Policy::Ask));
+    FacebookSdkManager::ShareUrl = m_settings.shareUrl;
+    SocialSettings social;
+    social.accountName = m_settings.socialName;
+    social.accountId = m_settings.socialUserId;
+    SocialSdk::Configure(social, m_dataDir);
 
     m_engine = std::make_unique<Engine>();
     RegisterScenes(*m_engine);

@@ -9,6 +9,7 @@
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_rect.h"
 #include "scenes/hub_games.h"
+#include "scenes/hub_panels.h"
 #include "scenes/hub_parts.h"
 #include "screens/ManuBarMangment.h"
 #include "screens/ScrollSnapRectAuto.h"
@@ -68,8 +69,8 @@ Text* PageTitle(SceneObject* body, const std::string& name, const std::string& t
 void BuildCarousel(SceneObject* body, UiManager* ui) {
     const auto& games = HubGames();
     const int pages = std::min<int>(kPromoPages, static_cast<int>(games.size()));
-    SceneObject* view = UiScrollView(body, "PromoCarousel", {0, 560}, {kPage, 400},
-                                     {kPage * pages, 400}, true, false);
+    SceneObject* view = UiScrollView(body, "PromoCarousel", {0, 580}, {kPage, 360},
+                                     {kPage * pages, 360}, true, false);
     view->GetComponent<ScrollView>()->inertia = false;  // the carousel snaps instead
     SceneObject* content = view->GetComponent<ScrollView>()->content.Get();
     // Pages sit about the content's centre; the carousel lays them out.
@@ -78,16 +79,16 @@ void BuildCarousel(SceneObject* body, UiManager* ui) {
     Ref<UiManager> uiRef = ui;
     for (int i = 0; i < pages; ++i) {
         const HubGame& game = games[static_cast<size_t>(i)];
-        SceneObject* page = UiImage(content, "PromoPage" + std::to_string(i), {0, 0}, {kPage, 400},
+        SceneObject* page = UiImage(content, "PromoPage" + std::to_string(i), {0, 0}, {kPage, 360},
                                     Sprite{"box", Color::Clear(), ""});
         std::string scene = game.scene;
-        SceneObject* card = UiButton(page, "Promo" + game.scene, {0, 0}, {1000, 370},
+        SceneObject* card = UiButton(page, "Promo" + game.scene, {0, 0}, {1000, 330},
                                      look::ButtonSprite(game.colour), "", [uiRef, scene] {
                                          if (UiManager* u = uiRef.Get())
                                              u->LoadSceneAfterFadeAnim(scene);
                                      });
-        UiText(card, "PromoTitle", {0, 50}, {900, 140}, game.title, 104, look::kText);
-        UiText(card, "PromoTagline", {0, -90}, {900, 70}, "Tap to play \u25B6", 46,
+        UiText(card, "PromoTitle", {0, 45}, {900, 130}, game.title, 96, look::kText);
+        UiText(card, "PromoTagline", {0, -85}, {900, 70}, "Tap to play \u25B6", 46,
                Color{1, 1, 1, 0.85f});
     }
 
@@ -96,7 +97,7 @@ void BuildCarousel(SceneObject* body, UiManager* ui) {
     snap->unselectedPage = Sprite{"circle", look::kOff, "", {24, 24}};
     snap->selectedPage = Sprite{"circle", look::kAccent, "", {38, 38}};
     SceneObject* dots =
-        UiImage(body, "PromoDots", {0, 330}, {60.f * pages, 40}, Sprite{"box", Color::Clear(), ""});
+        UiImage(body, "PromoDots", {0, 375}, {60.f * pages, 40}, Sprite{"box", Color::Clear(), ""});
     for (int i = 0; i < pages; ++i)
         UiImage(dots, "Dot" + std::to_string(i), {60.f * i - 30.f * (pages - 1), 0}, {24, 24},
                 *snap->unselectedPage);
@@ -105,8 +106,8 @@ void BuildCarousel(SceneObject* body, UiManager* ui) {
 
 void BuildGamesPage(SceneObject* body, UiManager* ui) {
     BuildCarousel(body, ui);
-    HubSlot(body, "SpinWheel_Slot", {0, 235}, {1000, 130});
-    UiText(body, "GamesLabel", {-310, 130}, {380, 60}, "All games", 44, look::kOff);
+    HubSlot(body, "SpinWheel_Slot", {0, 260}, {1000, 130});
+    UiText(body, "GamesLabel", {-310, 160}, {380, 60}, "All games", 44, look::kOff);
 
     // Three tiles a row, three rows: room for nine games.
     Ref<UiManager> uiRef = ui;
@@ -114,17 +115,19 @@ void BuildGamesPage(SceneObject* body, UiManager* ui) {
     for (size_t i = 0; i < games.size(); ++i) {
         const HubGame& game = games[i];
         const float x = -345.f + 345.f * static_cast<float>(i % 3);
-        const float y = -50.f - 300.f * static_cast<float>(i / 3);
+        const float y = -10.f - 270.f * static_cast<float>(i / 3);
         std::string scene = game.scene;
-        SceneObject* tile = UiButton(body, game.scene + "Button", {x, y}, {320, 280},
+        SceneObject* tile = UiButton(body, game.scene + "Button", {x, y}, {320, 250},
                                      look::ButtonSprite(game.colour), "", [uiRef, scene] {
                                          if (UiManager* u = uiRef.Get())
                                              u->LoadSceneAfterFadeAnim(scene);
                                      });
-        UiImage(tile, "TileIcon", {0, 45}, {110, 110},
+        UiImage(tile, "TileIcon", {0, 40}, {100, 100},
                 Sprite{"circle", Color{1, 1, 1, 0.28f}, "\u25B6"});
-        UiText(tile, "TileTitle", {0, -80}, {300, 70}, game.title, 38, look::kText);
+        UiText(tile, "TileTitle", {0, -75}, {300, 70}, game.title, 38, look::kText);
     }
+    // The rotating promotional banner, under the tiles.
+    BuildHubBanner(body, {0, -745}, {1000, 90});
 }
 
 void SettingsToggle(SceneObject* body, const std::string& name, float y, const std::string& glyph,
@@ -147,9 +150,19 @@ void BuildSettingsPage(SceneObject* body, UiManager* ui) {
     SettingsToggle(body, "SoundButton", 260, "\u266A", "Sound", ui->SoundIcon, ui->S_On, ui->S_Off,
                    Bind(ui, &UiManager::SoundBtn_Press));
 
-    HubSlot(body, "SignIn_Slot", {0, 110}, {1000, 130});
-    HubSlot(body, "SignOut_Slot", {0, -40}, {1000, 130});
-    HubSlot(body, "Share_Slot", {0, -190}, {1000, 130});
+    // The social sign-in's three buttons, one in each place.
+    BuildSocialButtons(body, {0, 110});
+    const std::pair<const char*, const char*> places[] = {{"SignIn_Slot", "SignInButton"},
+                                                          {"SignOut_Slot", "SignOutButton"},
+                                                          {"Share_Slot", "ShareButton"}};
+    for (size_t i = 0; i < std::size(places); ++i) {
+        SceneObject* slot = HubSlot(body, places[i].first,
+                                    {-330.f + 330.f * static_cast<float>(i), 110}, {300, 130});
+        if (SceneObject* button = Engine::Get().FindIncludingInactive(places[i].second)) {
+            button->SetParent(slot, false);
+            button->GetComponent<UiRect>()->anchoredPosition = {};
+        }
+    }
 
     struct Link {
         const char* name;
@@ -158,16 +171,16 @@ void BuildSettingsPage(SceneObject* body, UiManager* ui) {
         Vec2 pos;
     };
     const Link links[] = {
-        {"MoreGamesButton", "More games", &UiManager::MoregameBtn, {-250, -350}},
-        {"HelpButton", "Get help", &UiManager::GetHelp_Btn, {250, -350}},
-        {"FaqButton", "FAQ", &UiManager::FAQ_Btn, {-250, -490}},
-        {"PrivacyButton", "Privacy", &UiManager::Privacypolicy_Btn, {250, -490}},
-        {"TermsButton", "Terms and conditions", &UiManager::TermAndCondition_Btn, {0, -630}},
+        {"MoreGamesButton", "More games", &UiManager::MoregameBtn, {-250, -60}},
+        {"HelpButton", "Get help", &UiManager::GetHelp_Btn, {250, -60}},
+        {"FaqButton", "FAQ", &UiManager::FAQ_Btn, {-250, -200}},
+        {"PrivacyButton", "Privacy", &UiManager::Privacypolicy_Btn, {250, -200}},
+        {"TermsButton", "Terms and conditions", &UiManager::TermAndCondition_Btn, {0, -340}},
     };
     for (const Link& l : links)
         UiButton(body, l.name, l.pos, {l.pos.x == 0 ? 980.f : 480.f, 115},
                  look::ButtonSprite(look::kCard), l.label, Bind(ui, l.op), look::kText);
-    ui->Version_txt = UiText(body, "VersionText", {0, -750}, {900, 60}, "Version", 40, look::kOff)
+    ui->Version_txt = UiText(body, "VersionText", {0, -460}, {900, 60}, "Version", 40, look::kOff)
                           ->GetComponent<Text>();
 }
 
@@ -193,19 +206,17 @@ void BuildHubPages(const SharedCanvas& canvas) {
 
     SceneObject *games = nullptr, *cash = nullptr, *settings = nullptr;
     SceneObject* gamesLayout = TabPage(area, "GamePanel", "GamPanel", 0, &games);
-    SceneObject* cashLayout = TabPage(area, "CashWPanel", "CashWPanel", kAside, &cash);
+    TabPage(area, "CashWPanel", "CashWPanel", kAside, &cash);
     SceneObject* settingsLayout = TabPage(area, "SettingPanel", "SettingPanel", kAside, &settings);
 
     BuildGamesPage(gamesLayout, ui);
-    PageTitle(cashLayout, "CashTitle", "Cash withdrawal");
-    UiText(cashLayout, "CashSubtitle", {0, 640}, {1000, 70}, "Turn your coins into cash", 44,
-           look::kOff);
-    // The packs and the form get the page's whole height below the title, so the slot grows
-    // with the screen: 1000 x 1340 on a 1080 x 1920 one.
-    auto* cashSlot =
-        HubSlot(cash, "CashWithdrawal_Slot", {0, -95}, {1000, -250})->GetComponent<UiRect>();
+    // The packs and the form get the page's whole height, so the slot grows with the screen:
+    // 1000 x 1540 on a 1080 x 1920 one.
+    SceneObject* cashPlace = HubSlot(cash, "CashWithdrawal_Slot", {0, 5}, {1000, -50});
+    auto* cashSlot = cashPlace->GetComponent<UiRect>();
     cashSlot->anchorMin = {0.5f, 0};
     cashSlot->anchorMax = {0.5f, 1};
+    BuildCashTab(canvas, cashPlace);
     BuildSettingsPage(settingsLayout, ui);
 
     // The tab bar along the bottom, with a marker under the current tab.
@@ -224,11 +235,11 @@ void BuildHubPages(const SharedCanvas& canvas) {
     marker->SetLocalPosition({xs[0], 0, 0});
     tabs->TabMarker = marker;
     std::copy(std::begin(xs), std::end(xs), tabs->TabMarkerX);
-    UiButton(bar, "Game_btn", {xs[0], -10}, {340, 140}, Sprite{"box", Color::Clear(), ""}, "Games",
-             Bind(tabs, &ManuBarMangment::Game_btn), look::kText);
-    UiButton(bar, "CashW_btn", {xs[1], -10}, {340, 140}, Sprite{"box", Color::Clear(), ""}, "Cash",
+    UiButton(bar, "GamesButton", {xs[0], -10}, {340, 140}, Sprite{"box", Color::Clear(), ""},
+             "Games", Bind(tabs, &ManuBarMangment::Game_btn), look::kText);
+    UiButton(bar, "CashButton", {xs[1], -10}, {340, 140}, Sprite{"box", Color::Clear(), ""}, "Cash",
              Bind(tabs, &ManuBarMangment::CashW_btn), look::kText);
-    UiButton(bar, "Setting_btn", {xs[2], -10}, {340, 140}, Sprite{"box", Color::Clear(), ""},
+    UiButton(bar, "SettingsButton", {xs[2], -10}, {340, 140}, Sprite{"box", Color::Clear(), ""},
              "Settings", Bind(tabs, &ManuBarMangment::Setting_btn), look::kText);
 }
 

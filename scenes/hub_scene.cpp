@@ -1,5 +1,6 @@
 // The Hub (build index 0): the balance over three sliding tab pages (games, cash withdrawal,
 // settings), the Hub's panels, and the persistent objects every scene relies on.
+#include "ads/FacebookSdkManager.h"
 #include "core/DestroyAndDesble.h"
 #include "core/MainGameManager.h"
 #include "core/SoundManager.h"
@@ -8,13 +9,16 @@
 #include "platform/audio/clip_library.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "scenes/hub_panels.h"
 #include "scenes/hub_parts.h"
 #include "scenes/scene_kit.h"
 #include "scenes/shared_canvas.h"
 #include "screens/UiManager.h"
+#include "screens/WelcomPanel.h"
 #include "server/BackEndSide.h"
 #include "server/GetDataFromeJson.h"
 
@@ -56,6 +60,12 @@ void BuildHub() {
     // The ad managers' object stays inactive until the remote configuration has been applied.
     SceneObject* ads = CreateObject("Adsmanager");
     ads->SetActive(false);
+    // The Hub's welcome panel first, so the social sign-in shows that one.
+    BuildHubPanels(canvas);
+    BuildSocialSignIn(canvas, ads);
+    FacebookSdkManager::LoginComplet = [] {
+        if (WelcomPanel* welcome = WelcomPanel::inst.Get()) welcome->LoginComplet();
+    };
 
     // The update prompt, shown once per process when a newer version exists.
     SceneObject* update = UiPanel(canvas.root, "Update_Panel", {0, 0}, {1, 1}, look::kPanelDim);
@@ -77,8 +87,7 @@ void BuildHub() {
     config->Loding_Panel = ui->Lodding_Panel;
     config->Adsmanager = ads;
 
-    BuildHubPanels(canvas);
-    BringOverlaysToFront(canvas);
+    RaiseLoadingCover(canvas);
 }
 
 }  // namespace scenes

@@ -7,7 +7,11 @@
 #include "platform/math/color.h"
 #include "platform/ui/sprite.h"
 
+class RunResult;
 class UiManager;
+namespace ah {
+class Text;
+}
 
 namespace scenes {
 
@@ -15,6 +19,8 @@ struct SharedCanvas {
     ah::SceneObject* root = nullptr;  ///< "Canvas"
     ah::SceneObject* hud = nullptr;   ///< below the panels, above the game
     UiManager* ui = nullptr;
+    /// A game's run-over summary (null on the Hub): a game with a score sets its `Score`.
+    RunResult* runResult = nullptr;
 };
 
 enum class CanvasKind { Hub, Game };
@@ -24,10 +30,7 @@ enum class CanvasKind { Hub, Game };
 /// balance (the hub adds its pages, toggles and panels). Both have the connectivity watcher
 /// with its popup; a game's also pauses on Back.
 SharedCanvas BuildSharedCanvas(CanvasKind kind);
-/// Moves the no-internet popup and the loading overlay above panels a scene added after the
-/// shared ones.
-void BringOverlaysToFront(const SharedCanvas& canvas);
-/// A full-screen dimmed panel with a card in the middle; returns the card.
+/// A full-screen dimmed panel that takes the taps, with a card in the middle; returns the card.
 ah::SceneObject* ModalPanel(ah::SceneObject* parent, const std::string& name, ah::Vec2 cardSize,
                             ah::SceneObject** panelOut);
 
@@ -45,5 +48,8 @@ ah::Sprite ButtonSprite(ah::Color c);
 
 /// The top bar (balance, pause) along the screen's top edge, in reference pixels.
 inline constexpr float kTopBarHeight = 160;
+/// A one-line text label, `size` high, 900 wide.
+ah::Text* Label(ah::SceneObject* parent, const std::string& name, ah::Vec2 pos,
+                const std::string& text, float size, ah::Color colour = look::kText);
 
 }  // namespace scenes

@@ -56,6 +56,8 @@ const Entry kEntries[] = {
     {"ads", "airpush_app_id", &Settings::airpushAppId, Check::Any},
     {"device", "internet", &Settings::deviceInternet, Check::Internet},
     {"device", "permission", &Settings::devicePermission, Check::Permission},
+    {"social", "name", &Settings::socialName, Check::NotEmpty},
+    {"social", "user_id", &Settings::socialUserId, Check::NotEmpty},
 };
 
 std::string HomeDir() {
@@ -151,7 +153,7 @@ const Entry* FindEntry(std::string_view table, std::string_view key) {
 }
 
 bool IsKnownTable(std::string_view name) {
-    return name == "server" || name == "ads" || name == "device";
+    return name == "server" || name == "ads" || name == "social" || name == "device";
 }
 
 // Applies the pairs of one table; a nested table is only allowed at the top level.

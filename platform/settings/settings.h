@@ -38,6 +38,9 @@ struct Settings {
     std::string deviceInternet = "auto";
     /// How permission requests are answered: "ask" (a dialog), "allow", "deny" or "never".
     std::string devicePermission = "ask";
+    // The simulated social network's test account, offered by its sign-in dialog.
+    std::string socialName = "Arcade Player";
+    std::string socialUserId = "1000000000000001";
 
     /// HOST:PORT the reference server listens on.
     std::string serverListen = "127.0.0.1:5000";

@@ -27,11 +27,11 @@ namespace {
 using Tab = ManuBarMangment::LastKey;
 
 const char* const kPages[] = {"GamePanel", "CashWPanel", "SettingPanel"};
-const char* const kButtons[] = {"Game_btn", "CashW_btn", "Setting_btn"};
+const char* const kButtons[] = {"GamesButton", "CashButton", "SettingsButton"};
 
 class HubTest : public ::testing::Test {
 protected:
-    explicit HubTest(bool signedIn = true) : h(Harness::Options{.signedIn = signedIn}) {
+    explicit HubTest(bool firstRun = false) : h(Harness::Options{.welcome = firstRun}) {
         h.RunFor(0.2);
     }
 
@@ -122,39 +122,40 @@ TEST_F(HubTest, TheCarouselMovesByItselfSnapsUnderTheFingerAndItsCardsOpenTheirG
     EXPECT_EQ(h.engine().ActiveSceneName(), "TwoCars") << "the third page's game";
 }
 
-// The places other modules fill: named, empty, on their page, as big as agreed.
-TEST_F(HubTest, TheSlotsSitOnTheirPagesEmptyAndAtTheirSizes) {
+// The places other modules fill: named, on their page, as big as agreed, holding what fills
+// them.
+TEST_F(HubTest, TheSlotsSitOnTheirPagesAtTheirSizes) {
     struct Slot {
         const char* name;
         const char* page;
         Vec2 size;
+        const char* holds;  ///< nullptr: not filled yet
     };
     const Slot slots[] = {
-        {"SpinWheel_Slot", "GamePanel", {1000, 130}},
-        {"CashWithdrawal_Slot", "CashWPanel", {1000, 1340}},
-        {"SignIn_Slot", "SettingPanel", {1000, 130}},
-        {"SignOut_Slot", "SettingPanel", {1000, 130}},
-        {"Share_Slot", "SettingPanel", {1000, 130}},
+        {"SpinWheel_Slot", "GamePanel", {1000, 130}, nullptr},
+        {"CashWithdrawal_Slot", "CashWPanel", {1000, 1540}, "CashTab"},
+        {"SignIn_Slot", "SettingPanel", {300, 130}, "SignInButton"},
+        {"SignOut_Slot", "SettingPanel", {300, 130}, "SignOutButton"},
+        {"Share_Slot", "SettingPanel", {300, 130}, "ShareButton"},
     };
     for (const Slot& slot : slots) {
         SCOPED_TRACE(slot.name);
         SceneObject* o = h.Object(slot.name);
         ASSERT_TRUE(o);
         ASSERT_TRUE(o->GetComponent<UiRect>());
-        EXPECT_EQ(o->ChildCount(), 0u);
-        EXPECT_EQ(o->Components().size(), 1u) << "a UiRect only";
         SceneObject* p = o->Parent();
         while (p && p->Name() != slot.page) p = p->Parent();
         EXPECT_TRUE(p) << "on " << slot.page;
         const UiRect::Rect r = UiRect::ScreenRectOf(*o);
         EXPECT_EQ((Vec2{r.w, r.h}), slot.size);
+        if (slot.holds) EXPECT_EQ(h.Object(slot.holds)->Parent(), o);
     }
 }
 
 TEST_F(HubTest, BackClosesTheDetailsFormFirstAndOtherwiseOpensTheExitPrompt) {
-    PanelManager& panels = *PanelManager::Inst;
-    SceneObject* form = CreateObject("DetailsForm", h.Object("CashWithdrawal_Slot"));
-    panels.paytmDetaile_panel = form;
+    SceneObject* form = h.Object("PaytmDetaile_Panel");
+    ASSERT_EQ(PanelManager::Inst->paytmDetaile_panel.Get(), form);
+    form->SetActive(true);
     Back();
     EXPECT_FALSE(form->ActiveSelf()) << "the open form closes";
     EXPECT_FALSE(Shown("Exit_panel")) << "and nothing else happens";
@@ -170,29 +171,48 @@ TEST_F(HubTest, BackClosesTheDetailsFormFirstAndOtherwiseOpensTheExitPrompt) {
 
 class FirstRunTest : public HubTest {
 protected:
-    FirstRunTest() : HubTest(false) {}
+    FirstRunTest() : HubTest(true) {
+        // The social sign-in shows the welcome panel once it finds nobody signed in.
+        EXPECT_TRUE(h.RunUntil([&] { return Shown("Welcome_Panel"); }, 10));
+    }
 
     InputField& Number() { return *h.Object("MobileNumber_input")->GetComponent<InputField>(); }
-    /// The intro's button, then the permission dialog it brings up.
-    void PassIntro() {
-        ASSERT_TRUE(h.TapUi("IntroContinueButton"));
-        ASSERT_TRUE(h.TapUi("PermissionAllow"));
-        h.Frame();
+    void SignInByNumber() {
+        Number().SetText("9876543210");
+        ASSERT_TRUE(h.TapUi("Login_btn"));
+        h.RunFor(2.1);
     }
 };
 
-TEST_F(FirstRunTest, BackDoesNothingWhileTheIntroOrTheWelcomePanelIsUp) {
-    ASSERT_TRUE(Shown("Intro_panel")) << "a first start shows the intro";
+TEST_F(FirstRunTest, BackDoesNothingWhileTheWelcomePanelOrTheIntroIsUp) {
+    ASSERT_TRUE(Shown("Intro_panel")) << "a first start shows the intro, under the welcome panel";
     Back();
     EXPECT_FALSE(Shown("Exit_panel"));
 
-    PassIntro();
-    EXPECT_FALSE(Shown("Intro_panel"));
-    ASSERT_TRUE(Shown("Welcome_panel")) << "a player not signed in yet gets the welcome panel";
-    EXPECT_TRUE(Permissions::HasUserAuthorizedPermission(Permissions::kMicrophone));
+    SignInByNumber();
+    EXPECT_FALSE(Shown("Welcome_Panel"));
+    ASSERT_TRUE(Shown("Intro_panel"));
     Back();
     EXPECT_FALSE(Shown("Exit_panel"));
-    EXPECT_TRUE(Shown("Welcome_panel"));
+
+    // The intro's button asks for the microphone on the way into the Hub.
+    ASSERT_TRUE(h.TapUi("IntroContinueButton"));
+    ASSERT_TRUE(h.TapUi("PermissionAllow"));
+    h.Frame();
+    EXPECT_TRUE(Permissions::HasUserAuthorizedPermission(Permissions::kMicrophone));
+    EXPECT_FALSE(Shown("Intro_panel"));
+    EXPECT_FALSE(Shown("Welcome_Panel")) << "signed in: the welcome panel stays away";
+    Back();
+    EXPECT_TRUE(Shown("Exit_panel"));
+}
+
+TEST_F(FirstRunTest, TheIntrosButtonBringsTheWelcomePanelBackBeforeTheSignIn) {
+    h.Object("Welcome_Panel")->SetActive(false);
+    Permissions::ScriptNextAnswer(Permissions::Answer::Deny);
+    ASSERT_TRUE(h.TapUi("IntroContinueButton"));
+    h.Frame();
+    EXPECT_FALSE(Shown("Intro_panel"));
+    EXPECT_TRUE(Shown("Welcome_Panel"));
 }
 
 TEST_F(FirstRunTest, ANumberOfExactlyTenCharactersSignsInTwoSecondsLater) {
@@ -207,10 +227,9 @@ TEST_F(FirstRunTest, ANumberOfExactlyTenCharactersSignsInTwoSecondsLater) {
         {"98765abcde", true},  // letters are accepted
         {"\u0966\u0967\u0968\u0969\u096A\u096B\u096C\u096D\u096E\u096F", true},  // 30 bytes
     };
-    PassIntro();
     for (const Case& c : cases) {
         SCOPED_TRACE("number \"" + c.number + "\"");
-        h.Object("Welcome_panel")->SetActive(true);
+        h.Object("Welcome_Panel")->SetActive(true);
         h.Object("Warning")->SetActive(false);
         Number().SetText(c.number);
         ASSERT_TRUE(h.TapUi("Login_btn"));
@@ -220,9 +239,9 @@ TEST_F(FirstRunTest, ANumberOfExactlyTenCharactersSignsInTwoSecondsLater) {
             << "a refused number is not stored";
         if (!c.accepted) continue;
         h.RunFor(1.9);
-        EXPECT_TRUE(Shown("Welcome_panel")) << "still signing in";
+        EXPECT_TRUE(Shown("Welcome_Panel")) << "still signing in";
         h.RunFor(0.2);
-        EXPECT_FALSE(Shown("Welcome_panel"));
+        EXPECT_FALSE(Shown("Welcome_Panel"));
         EXPECT_FALSE(h.Object("Loading_panel")->ActiveSelf()) << "the overlay goes with the panel";
         EXPECT_EQ(PreferenceStore::GetString(PrefKeys::FirstTime), "No");
         PreferenceStore::SetString(PrefKeys::FirstTime, "Yes");
@@ -231,7 +250,6 @@ TEST_F(FirstRunTest, ANumberOfExactlyTenCharactersSignsInTwoSecondsLater) {
 }
 
 TEST_F(FirstRunTest, ASecondPressStartsTheWaitAgainAndCompletesOnce) {
-    PassIntro();
     Number().SetText("9876543210");
     ASSERT_TRUE(h.TapUi("Login_btn"));
     h.RunFor(1.5);
@@ -239,18 +257,17 @@ TEST_F(FirstRunTest, ASecondPressStartsTheWaitAgainAndCompletesOnce) {
     h.TapUi("Login_btn");
     WelcomPanel::inst->Login_btn();
     h.RunFor(1.0);
-    EXPECT_TRUE(Shown("Welcome_panel")) << "2.5 s after the first press, 1 s after the second";
+    EXPECT_TRUE(Shown("Welcome_Panel")) << "2.5 s after the first press, 1 s after the second";
     h.RunFor(1.2);
-    EXPECT_FALSE(Shown("Welcome_panel"));
+    EXPECT_FALSE(Shown("Welcome_Panel"));
     // Reopened later (a sign-out), the panel comes back without its loading overlay.
-    h.Object("Welcome_panel")->SetActive(true);
+    h.Object("Welcome_Panel")->SetActive(true);
     h.RunFor(3);
     EXPECT_FALSE(Shown("Loading_panel"));
-    EXPECT_TRUE(Shown("Welcome_panel")) << "no second completion was pending";
+    EXPECT_TRUE(Shown("Welcome_Panel")) << "no second completion was pending";
 }
 
 TEST_F(FirstRunTest, LeavingTheHubBeforeTheSignInCompletesLeavesTheFirstRunPending) {
-    PassIntro();
     Number().SetText("9876543210");
     ASSERT_TRUE(h.TapUi("Login_btn"));
     h.engine().LoadScene("AvoidBox");

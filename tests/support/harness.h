@@ -39,8 +39,11 @@ public:
         bool realServer = false;
         /// Let the application start its own built-in server, as on a fresh install.
         bool embeddedServer = false;
-        /// The player has signed in before, so the Hub opens without its first-run panels.
-        bool signedIn = true;
+        /// Leave the Hub's first-run intro and welcome panel to appear, as a new player sees
+        /// them; otherwise the harness plays a player who is past them.
+        bool welcome = false;
+        /// Start as a player who signed in with the social test account on an earlier run.
+        bool signedIn = false;
     };
     Harness();
     explicit Harness(Options options);
@@ -76,6 +79,9 @@ public:
     SceneObject* Object(const std::string& name) const;
 
 private:
+    // Detaches the Hub's welcome panel before the social check can show it.
+    void SkipWelcome();
+
     TempDir m_dir;
     std::unique_ptr<gameserver::GameServer> m_server;
     std::shared_ptr<ScriptedTransport> m_http;

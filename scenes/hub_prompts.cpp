@@ -1,5 +1,6 @@
 // The Hub's own panels: the exit prompt, the rate-us prompt, the first-run intro and the welcome
 // panel with its mobile-number sign-in.
+#include "ads/FacebookSdkManager.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -20,15 +21,10 @@ namespace {
 
 constexpr int kStars = 5;
 
-SceneObject* Line(SceneObject* parent, const std::string& name, Vec2 pos, const std::string& text,
-                  float size, Color colour = look::kText) {
-    return UiText(parent, name, pos, {800, size * 1.6f}, text, size, colour);
-}
-
 SceneObject* BuildExit(SceneObject* root, PanelManager* panels, UiManager* ui) {
     SceneObject* exit = nullptr;
     SceneObject* card = ModalPanel(root, "Exit_panel", {840, 620}, &exit);
-    Line(card, "ExitTitle", {0, 170}, "Leave arcadehub?", 68);
+    Label(card, "ExitTitle", {0, 170}, "Leave arcadehub?", 68);
     UiButton(card, "ExitYesButton", {0, -40}, {560, 140}, look::ButtonSprite(look::kButtonAlt),
              "Exit", Bind(ui, &UiManager::ExitGame));
     UiButton(card, "ExitNoButton", {0, -210}, {560, 140}, look::ButtonSprite(look::kButton),
@@ -41,8 +37,8 @@ SceneObject* BuildRateUs(SceneObject* root) {
     SceneObject* rate = nullptr;
     SceneObject* card = ModalPanel(root, "RateUS_panel", {900, 900}, &rate);
     auto* prompt = rate->AddComponent<RateUs_panel>();
-    Line(card, "RateTitle", {0, 330}, "Enjoying arcadehub?", 68);
-    Line(card, "RateHint", {0, 230}, "Slide to give us stars", 44, look::kOff);
+    Label(card, "RateTitle", {0, 330}, "Enjoying arcadehub?", 68);
+    Label(card, "RateHint", {0, 230}, "Slide to give us stars", 44, look::kOff);
     prompt->StarOn = Sprite{"star", look::kAccent, ""};
     prompt->StarOff = Sprite{"star", look::kOff, ""};
     for (int i = 0; i < kStars; ++i)
@@ -69,7 +65,7 @@ SceneObject* BuildRateUs(SceneObject* root) {
 SceneObject* BuildIntro(SceneObject* root, PanelManager* panels) {
     SceneObject* intro = nullptr;
     SceneObject* card = ModalPanel(root, "Intro_panel", {940, 1300}, &intro);
-    Line(card, "IntroTitle", {0, 520}, "Welcome to arcadehub", 72, look::kAccent);
+    Label(card, "IntroTitle", {0, 520}, "Welcome to arcadehub", 72, look::kAccent);
     const char* lines[] = {"Nine arcade games in one place.", "Every coin you pick up counts.",
                            "Spin the wheel every day.", "Turn your coins into cash."};
     float y = 330;
@@ -90,23 +86,32 @@ SceneObject* BuildIntro(SceneObject* root, PanelManager* panels) {
 
 SceneObject* BuildWelcome(SceneObject* root) {
     SceneObject* welcome = nullptr;
-    SceneObject* card = ModalPanel(root, "Welcome_panel", {940, 1000}, &welcome);
+    SceneObject* card = ModalPanel(root, "Welcome_Panel", {940, 1150}, &welcome);
     auto* sign = welcome->AddComponent<WelcomPanel>();
-    Line(card, "WelcomeTitle", {0, 380}, "Sign in", 80);
-    Line(card, "WelcomeHint", {0, 270}, "Your mobile number, 10 digits", 46, look::kOff);
+    Label(card, "WelcomeTitle", {0, 380}, "Sign in", 80);
+    Label(card, "WelcomeHint", {0, 270}, "Your mobile number, 10 digits", 46, look::kOff);
     sign->MobileNumber_input =
         UiInputField(card, "MobileNumber_input", {0, 120}, {760, 130}, "Mobile number")
             ->GetComponent<InputField>();
-    SceneObject* warning = Line(card, "Warning", {0, -20}, "Please enter a 10-digit mobile number",
-                                42, Color::Rgb8(255, 110, 100));
+    SceneObject* warning = Label(card, "Warning", {0, -20}, "Please enter a 10-digit mobile number",
+                                 42, Color::Rgb8(255, 110, 100))
+                               ->ObjectPtr();
     warning->SetActive(false);
     sign->Warning = warning;
     UiButton(card, "Login_btn", {0, -180}, {600, 150}, look::ButtonSprite(look::kButton),
              "Continue", Bind(sign, &WelcomPanel::Login_btn));
+    Label(card, "WelcomeOr", {0, -310}, "or", 40, look::kOff);
+    UiButton(
+        card, "SocialLoginButton", {0, -430}, {720, 150},
+        Sprite{"rounded_box", Color::Rgb8(24, 119, 242), ""}, "Continue with Facebook",
+        [] {
+            if (FacebookSdkManager* m = FacebookSdkManager::inst.Get()) m->Login();
+        },
+        Color::White());
 
     SceneObject* loading = UiPanel(welcome, "Loading_panel", {0, 0}, {1, 1}, look::kPanelDim);
     loading->GetComponent<Image>()->raycastTarget = true;
-    Line(loading, "SigningInText", {0, 0}, "Signing in...", 72);
+    Label(loading, "SigningInText", {0, 0}, "Signing in...", 72);
     loading->SetActive(false);
     sign->Loading_panel = loading;
     welcome->SetActive(false);  // the social sign-in shows it for a signed-out player
@@ -119,10 +124,11 @@ PanelManager* BuildHubPanels(const SharedCanvas& canvas) {
     SceneObject* root = canvas.root;
     auto* panels = CreateObject("PanelManager", root)->AddComponent<PanelManager>();
     panels->Exit_panel = BuildExit(root, panels, canvas.ui);
+    panels->paytmDetaile_panel = canvas.ui->PaytmDetaile_Panel;  // the cash tab's form
     panels->RateUS_panel = BuildRateUs(root);
-    // The welcome panel waits under the intro, which the player reads first.
-    SceneObject* welcome = BuildWelcome(root);
+    // The welcome panel goes over the intro: a new player signs in, then reads the intro.
     SceneObject* intro = BuildIntro(root, panels);
+    SceneObject* welcome = BuildWelcome(root);
     panels->Welcome_panel = welcome;
     panels->Intro_panel = intro;
     canvas.ui->Welcome_Panel = welcome;
