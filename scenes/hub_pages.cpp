@@ -127,7 +127,7 @@ void BuildGamesPage(SceneObject* body, UiManager* ui) {
         UiText(tile, "TileTitle", {0, -75}, {300, 70}, game.title, 38, look::kText);
     }
     // The rotating promotional banner, under the tiles.
-    BuildHubBanner(body, {0, -745}, {1000, 90});
+    BuildHubBanner(body, {0, -735}, {1000, 80});
 }
 
 void SettingsToggle(SceneObject* body, const std::string& name, float y, const std::string& glyph,
