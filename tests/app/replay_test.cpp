@@ -27,8 +27,13 @@ void Round(nlohmann::json& node) {
     }
 }
 
+// What the scene holds: the objects kept across scenes (the Hub's and the platform's) belong to
+// no one game, and changes to them must not move a game's hash.
 std::string DumpHash(Engine& engine) {
     nlohmann::json dump = nlohmann::json::parse(engine.DumpScene());
+    auto& roots = dump["objects"];
+    for (auto it = roots.begin(); it != roots.end();)
+        it = it->value("keptAcrossScenes", false) ? roots.erase(it) : it + 1;
     Round(dump);
     uint64_t hash = 1469598103934665603ull;
     for (unsigned char c : dump.dump()) {
@@ -60,19 +65,19 @@ const Golden kGoldens[] = {
     {"AvoidBox", 7,
      "wait 0.5\ntap 540 960\nwait 0.3\npress 540 400\nwait 1.5\nmove 250 400\nwait 1.5\n"
      "move 830 400\nwait 1.5\nmove 540 400\nwait 2\nrelease\nwait 3\n",
-     "24c9bfeced6b4221"},
+     "d31d7cab12d9ad6d"},
     {"BallHit", 7,
      "wait 0.5\npress 540 960\nwait 1.2\nrelease\nwait 0.4\npress 540 960\nwait 2.5\nrelease\n"
      "wait 0.3\npress 540 960\nwait 4\nrelease\nwait 3\n",
-     "0937f1d848613911"},
+     "1f37deff53e4087f"},
     {"TwoCars", 7,
      "wait 0.5\ntap 540 1200\nwait 1\ntap 270 900\nwait 0.8\ntap 810 900\nwait 1.3\n"
      "tap 270 900\nwait 0.6\ntap 810 900\nwait 2\ntap 270 900\nwait 4\n",
-     "b7547b42b1047544"},
+     "83208295fa6a260f"},
     {"CarRacing", 7,
      "wait 0.5\ntap 540 960\nwait 0.5\npress 540 500\nwait 1\nmove 300 500\nwait 1.5\n"
      "move 780 500\nwait 1.5\nrelease\nwait 4\n",
-     "49ccd05f24a94a70"},
+     "baad4042fb41a488"},
 };
 
 TEST(GoldenReplay, EachGameEndsInItsStoredState) {
