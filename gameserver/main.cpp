@@ -132,6 +132,13 @@ bool LoadAll(const Args& args, Settings& settings, std::string& configPath) {
         return false;
     }
     if (!args.dataDir.empty()) settings.serverDataDir = args.dataDir;
+    // The hub's built-in server keeps its books in "gameserver" inside the hub's data folder:
+    // pointed at that folder, the operator's commands find them there.
+    const fs::path nested = fs::path(settings.serverDataDir) / "gameserver";
+    std::error_code ec;
+    if (!fs::exists(fs::path(settings.serverDataDir) / kDatabaseFileName, ec) &&
+        fs::exists(nested / kDatabaseFileName, ec))
+        settings.serverDataDir = nested.string();
     return true;
 }
 
