@@ -3,6 +3,8 @@
 #include <cctype>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
 
 namespace ah::gameserver {
 namespace {
@@ -56,9 +58,30 @@ std::string Dump(const Json& json) {
 }  // namespace
 
 std::optional<RequestData> ParseRequestData(std::string_view json, std::string& error) {
-    const auto record = nlohmann::json::parse(json, nullptr, false);
+    // A member given twice means one thing to this reader (the last) and maybe another to the
+    // next one (the first): refused rather than guessed at.
+    std::vector<std::set<std::string>> members;
+    std::string twice;
+    const nlohmann::json::parser_callback_t once = [&](int, nlohmann::json::parse_event_t event,
+                                                       nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) {
+            members.emplace_back();
+        } else if (event == Event::object_end) {
+            if (!members.empty()) members.pop_back();
+        } else if (event == Event::key && !members.empty() &&
+                   !members.back().insert(parsed.get<std::string>()).second && twice.empty()) {
+            twice = parsed.get<std::string>();
+        }
+        return true;
+    };
+    const auto record = nlohmann::json::parse(json, once, false);
     if (record.is_discarded() || !record.is_object()) {
         error = "the record is not a JSON object";
+        return std::nullopt;
+    }
+    if (!twice.empty()) {
+        error = "the member \"" + twice.substr(0, 32) + "\" appears twice";
         return std::nullopt;
     }
     RequestData data;
