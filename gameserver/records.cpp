@@ -99,6 +99,12 @@ std::optional<RequestData> ParseRequestData(std::string_view json, std::string& 
 }
 
 namespace {
+std::string Cased(std::string_view text, int (*change)(int)) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(change(static_cast<unsigned char>(c)));
+    return out;
+}
+
 bool IsHex(std::string_view text, size_t length) {
     if (text.size() != length) return false;
     for (char c : text)
@@ -112,9 +118,7 @@ bool IsRunId(std::string_view run) {
 }
 
 std::string NormalizeRunId(std::string_view run) {
-    std::string id(run);
-    for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return id;
+    return Cased(run, [](int c) { return std::tolower(c); });
 }
 
 bool IsDeviceId(std::string_view mac) {
@@ -122,9 +126,7 @@ bool IsDeviceId(std::string_view mac) {
 }
 
 std::string NormalizeDeviceId(std::string_view mac) {
-    std::string id(mac);
-    for (char& c : id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return id;
+    return Cased(mac, [](int c) { return std::toupper(c); });
 }
 
 std::string WriteDataAnswer(std::string_view mac, int64_t balance, std::string_view name,

@@ -168,6 +168,21 @@ BackEndSide::Opened BackEndSide::Open(const std::string& body) const {
     return opened;
 }
 
+template <class Answer>
+bool BackEndSide::OpenOrResend(const std::string& body, const char* call, Opened& opened,
+                               Answer& answer) const {
+    try {
+        opened = Open(body);
+        answer = Answer::FromJson(opened.plaintext);
+        return true;
+    } catch (const RecordError& e) {
+        // Garbage, or another key: a failed request like any other, sent again after the wait.
+        Log::Error(std::string("The ") + call + "'s answer cannot be read, it is sent again: " +
+                   e.what());
+        return false;
+    }
+}
+
 // --- the calls ------------------------------------------------------------------------------
 
 void BackEndSide::Login() {
@@ -323,15 +338,7 @@ ah::StepRoutine BackEndSide::UploadRoutine(PendingUpload upload, bool shown) {
         }
         Opened opened;
         UploadRespond answer;
-        try {
-            opened = Open(http->Body());
-            answer = UploadRespond::FromJson(opened.plaintext);
-        } catch (const RecordError& e) {
-            // Garbage, or another key: a failed request like any other, the coins stay queued.
-            Log::Error(std::string("The upload's answer cannot be read, it is sent again: ") +
-                       e.what());
-            continue;
-        }
+        if (!OpenOrResend(http->Body(), "upload", opened, answer)) continue;
         LogAnswer("<color=Green>Set Coins  = ", http->Body(), opened.final, opened.plaintext);
 
         if (!withReward) MainGameManager::SetCoins_Counter(answer.junkdata);
@@ -382,14 +389,7 @@ ah::StepRoutine BackEndSide::CheckMakeRoutine() {
         }
         Opened opened;
         MackStates answer;
-        try {
-            opened = Open(http->Body());
-            answer = MackStates::FromJson(opened.plaintext);
-        } catch (const RecordError& e) {
-            Log::Error(std::string("The device check's answer cannot be read, it is sent again: ") +
-                       e.what());
-            continue;
-        }
+        if (!OpenOrResend(http->Body(), "device check", opened, answer)) continue;
         ShowPanel(AH_PANEL(Lodding_Panel), false);
         LogAnswer("<color=Green>CheckMac = ", http->Body(), opened.final, opened.plaintext);
 

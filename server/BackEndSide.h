@@ -74,6 +74,11 @@ private:
                             const Data& record) const;
     /// Parses the envelope and decrypts it; throws RecordError.
     Opened Open(const std::string& body) const;
+    /// Opens an answer of a call that is sent again when its answer cannot be read: false, and
+    /// logged, when the body does not open or is not an `Answer`.
+    template <class Answer>
+    bool OpenOrResend(const std::string& body, const char* call, Opened& opened,
+                      Answer& answer) const;
     /// Queues `upload` and starts sending it with the overlay shown.
     void StartUpload(PendingUpload upload);
     bool Waiting(const std::string& run) const;

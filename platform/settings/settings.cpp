@@ -194,6 +194,13 @@ std::string Resolve(const fs::path& base, const std::string& value) {
 }
 
 // Creates each missing folder of `dir` owner-only; existing folders keep their mode.
+// "0644"
+std::string ModeText(const struct stat& st) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return mode;
+}
+
 enum class KeyRead { Ok, Missing, Failed };
 
 KeyRead ReadKeyFile(const std::string& keyPath, std::string& key, std::string& error) {
@@ -219,9 +226,7 @@ KeyRead ReadKeyFile(const std::string& keyPath, std::string& key, std::string& e
     }
     if ((st.st_mode & 077) != 0 || st.st_uid != ::geteuid()) {
         ::close(fd);
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        error = "the protocol key file " + keyPath + " (mode " + mode +
+        error = "the protocol key file " + keyPath + " (mode " + ModeText(st) +
                 ") must belong to this user and allow no access to group or others; refused "
                 "(fix it with: chmod 600 " +
                 keyPath + ")";
@@ -375,9 +380,7 @@ bool LoadSettings(const std::string& path, Settings& out, std::string& error) {
     if (!loaded.protocolKey.empty()) {
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
-            char mode[8];
-            std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-            error = "the settings file " + path + " (mode " + mode +
+            error = "the settings file " + path + " (mode " + ModeText(st) +
                     ") holds the protocol key and other users may read it; refused (fix it "
                     "with: chmod 600 " +
                     path + ")";
