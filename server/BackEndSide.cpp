@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <stdexcept>
 
 #include "ads/FacebookSdkManager.h"
@@ -15,7 +16,6 @@
 #include "platform/device/app_services.h"
 #include "platform/device/mac_address.h"
 #include "platform/engine/log.h"
-#include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/net/http_client.h"
 #include "platform/store/preference_store.h"
@@ -228,8 +228,11 @@ void BackEndSide::StopWaiting(const std::string& run) {
 }
 
 double BackEndSide::RetryDelay(int failures) {
+    // Its own source, seeded by the system: hubs that lost the server together must not come
+    // back together, and the games' seeded sequence must not depend on the network.
+    static std::mt19937 jitter(std::random_device{}());
     const double base = std::min(60.0, std::ldexp(1.0, std::clamp(failures, 0, 6)));
-    return std::min(60.0, base * static_cast<double>(ah::Random::Range(0.8f, 1.2f)));
+    return std::min(60.0, base * std::uniform_real_distribution<double>(0.8, 1.2)(jitter));
 }
 
 void BackEndSide::Continue_Btn() {

@@ -39,7 +39,7 @@ public:
     void Continue_Btn();
 
     /// The wait before resend number `failures` + 1: 1 s doubling to 60 s, each within 20 %
-    /// either way (the seeded random source), never above 60 s.
+    /// either way, never above 60 s.
     static double RetryDelay(int failures);
 
     /// Seals a text under ProtocolKey: AES-128-CBC (the key is also the IV), PKCS#7, Base64.

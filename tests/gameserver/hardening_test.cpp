@@ -4,12 +4,12 @@
 #include <httplib.h>
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "platform/settings/settings.h"
 #include "tests/gameserver/server_fixture.h"
 #include "tests/gameserver/server_process.h"
+#include "tests/support/run_command.h"
 
 namespace ah::gameserver::testing {
 namespace {
@@ -148,14 +148,9 @@ TEST_F(Hardening, TheBalanceCommandPrintsControlCharactersEscaped) {
     Call("playGame/", Upload("DD_\xc2\x9b" "31m", 6));
     handler.reset();
 
-    const std::string command = std::string(ARCADEHUB_SERVER_BIN) + " balance " + kDevice +
-                                " --config " + Settings().string() + " 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-    EXPECT_EQ(::pclose(pipe), 0) << out;
+    const std::string out = test::RunCommand(std::string(ARCADEHUB_SERVER_BIN) + " balance " +
+                                             kDevice + " --config " + Settings().string() +
+                                             " 2>&1");
     EXPECT_NE(out.find("name     Eve\\x1b]0;owned\\x07\\x0d\\x0a\n"), std::string::npos) << out;
     EXPECT_NE(out.find("DD_\\x1b[2JAvoidBox\\\\\n"), std::string::npos) << out;
     EXPECT_NE(out.find("DD_\\u009b31m\n"), std::string::npos) << out;
