@@ -349,7 +349,9 @@ ah::StepRoutine BackEndSide::UploadRoutine(PendingUpload upload, bool shown) {
             try {
                 const ah::DateTime current = ParseServerDate(answer.time, "time");
                 const ah::DateTime target = ParseServerDate(answer.endtime, "endtime");
-                Timer::CurrantTime = current;
+                // A resend may be answered with the first answer, made when the prize was paid:
+                // its time is old, and the clock never goes back for it.
+                if (current > Timer::CurrantTime) Timer::CurrantTime = current;
                 Timer::TargetTime = target;
                 LogClock();
                 StartClock();

@@ -169,6 +169,17 @@ TEST_F(OutboxTest, EveryKindOfUploadIsQueuedUntilAnswered) {
     EXPECT_TRUE(ah::Log::Contains(ah::LogLevel::Error, "queued uploads are unreadable"));
 }
 
+TEST_F(OutboxTest, AWheelPrizesLateFirstAnswerDoesNotTurnTheServerClockBack) {
+    Timer::CurrantTime = *ah::DateTime::Parse("1/5/2025 10:07:00 AM");  // from a later sign-in
+    const UploadRespond first{true, 60, "1/5/2025 10:00:00 AM", "1/6/2025 10:00:00 AM"};
+    http->Respond("playGame/", Sealed(first.ToJson()));
+    Client().Set_Coins_AndReward("RPL_Spinner", 50, 0, false);
+    RunFor(0.1);
+    EXPECT_GE(Timer::CurrantTime, *ah::DateTime::Parse("1/5/2025 10:07:00 AM")) << "still ticking on";
+    EXPECT_EQ(Timer::TargetTime, *ah::DateTime::Parse("1/6/2025 10:00:00 AM"));
+    EXPECT_EQ(Balance(), 60);
+}
+
 // The loading overlay on a real game scene: after ten seconds without an answer it offers
 // "Continue", which lets the player go on while the coins stay queued.
 TEST(OutboxOverlay, ContinueAfterTenSecondsAndTheCoinsStayQueued) {
