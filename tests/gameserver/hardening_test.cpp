@@ -65,7 +65,10 @@ TEST_F(Hardening, AChunkedBodyOf64MegabytesIsRefusedWithoutTheServerGrowing) {
         EXPECT_EQ(res->status, 400) << res->body;
     }
     const long after = server.PeakKb();
-    EXPECT_LT(after - before, 8 * 1024) << "peak " << before << " kB -> " << after << " kB";
+    RecordProperty("peak_growth_kb", static_cast<int>(after - before));
+    // Tens of kB here; a sanitizer build adds its own bookkeeping of about 11 MB. A server that
+    // kept the body would grow by its 64 MB at least.
+    EXPECT_LT(after - before, 16 * 1024) << "peak " << before << " kB -> " << after << " kB";
 
     httplib::Client again("127.0.0.1", port);
     const auto signIn =
