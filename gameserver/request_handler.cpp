@@ -336,8 +336,7 @@ void RequestHandler::ForgetOldRuns(Ledger::Transaction& tx, DateTime now) {
     // Once an hour is plenty for a bound counted in days, and keeps the delete off the hot path.
     {
         std::lock_guard lock(m_runsMutex);
-        if (m_runsForgotten && now >= *m_runsForgotten &&
-            (now - *m_runsForgotten).TotalHours() < 1)
+        if (m_runsForgotten && now >= *m_runsForgotten && (now - *m_runsForgotten).TotalHours() < 1)
             return;
         m_runsForgotten = now;
     }

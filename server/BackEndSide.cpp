@@ -177,8 +177,8 @@ bool BackEndSide::OpenOrResend(const std::string& body, const char* call, Opened
         return true;
     } catch (const RecordError& e) {
         // Garbage, or another key: a failed request like any other, sent again after the wait.
-        Log::Error(std::string("The ") + call + "'s answer cannot be read, it is sent again: " +
-                   e.what());
+        Log::Error(std::string("The ") + call +
+                   "'s answer cannot be read, it is sent again: " + e.what());
         return false;
     }
 }
@@ -368,8 +368,9 @@ ah::StepRoutine BackEndSide::UploadRoutine(PendingUpload upload, bool shown) {
         ShowPanel(AH_PANEL(Lodding_Panel), false);
         UiManager* ui = Ui();
         if (!ui)
-            Log::Warning(withReward ? "No screen controller on \"Canvas\": the reward panel is not shown"
-                                    : "No screen controller on \"Canvas\": the run-over panel is not shown");
+            Log::Warning(
+                withReward ? "No screen controller on \"Canvas\": the reward panel is not shown"
+                           : "No screen controller on \"Canvas\": the run-over panel is not shown");
         else if (withReward)
             ui->GetCoins_Reward("Get Reward", amount, upload.ReloadLevel);
         else

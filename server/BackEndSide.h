@@ -89,5 +89,5 @@ private:
         bool showsOverPanel = false;  // what the screen shows once the upload is through
     };
     std::vector<Waiter> m_waiting;  // uploads the player waits for behind the overlay
-    double m_waitingSince = -1;    // unscaled time the oldest of them began
+    double m_waitingSince = -1;     // unscaled time the oldest of them began
 };

@@ -148,12 +148,14 @@ TEST_F(Hardening, TheBalanceCommandPrintsControlCharactersEscaped) {
     login["name"] = "Eve\x1b]0;owned\x07\r\n";
     Call("login/", login);
     Call("playGame/", Upload("DD_\x1b[2JAvoidBox\\", 5));
-    Call("playGame/", Upload("DD_\xc2\x9b" "31m", 6));
+    Call("playGame/", Upload("DD_\xc2\x9b"
+                             "31m",
+                             6));
     handler.reset();
 
-    const std::string out = test::RunCommand(std::string(ARCADEHUB_SERVER_BIN) + " balance " +
-                                             kDevice + " --config " + Settings().string() +
-                                             " 2>&1");
+    const std::string out =
+        test::RunCommand(std::string(ARCADEHUB_SERVER_BIN) + " balance " + kDevice + " --config " +
+                         Settings().string() + " 2>&1");
     EXPECT_NE(out.find("name     Eve\\x1b]0;owned\\x07\\x0d\\x0a\n"), std::string::npos) << out;
     EXPECT_NE(out.find("DD_\\x1b[2JAvoidBox\\\\\n"), std::string::npos) << out;
     EXPECT_NE(out.find("DD_\\u009b31m\n"), std::string::npos) << out;

@@ -25,8 +25,7 @@ using namespace std::chrono_literals;
 
 std::string RunId(std::mt19937_64& random) {
     char text[33];
-    std::snprintf(text, sizeof text, "%016llx%016llx",
-                  static_cast<unsigned long long>(random()),
+    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(random()),
                   static_cast<unsigned long long>(random()));
     return text;
 }
