@@ -252,14 +252,19 @@ void BackEndSide::Continue_Btn() {
 }
 
 void BackEndSide::OnFrame() {
-    if (inst.Get() != this) return;
+    // Nothing to offer or to take back: no search for the canvas in every frame of a game.
+    if (inst.Get() != this || (m_waiting.empty() && !m_offered)) return;
     UiManager* ui = Ui();
     ah::SceneObject* loading = ui ? ui->Lodding_Panel.Get() : nullptr;
     ah::SceneObject* button = loading ? loading->FindChild(kContinueButton) : nullptr;
-    if (!button) return;
+    if (!button) {
+        m_offered = false;  // a scene without one shows none
+        return;
+    }
     const bool offer = loading->ActiveSelf() && !m_waiting.empty() &&
                        ah::Time::UnscaledNow() - m_waitingSince >= kContinueAfterSeconds;
     if (button->ActiveSelf() != offer) button->SetActive(offer);
+    m_offered = offer;
 }
 
 void BackEndSide::CheckMake() {

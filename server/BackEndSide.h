@@ -90,4 +90,5 @@ private:
     };
     std::vector<Waiter> m_waiting;  // uploads the player waits for behind the overlay
     double m_waitingSince = -1;     // unscaled time the oldest of them began
+    bool m_offered = false;         // the overlay's Continue is shown
 };
