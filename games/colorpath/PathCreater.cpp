@@ -38,6 +38,8 @@ void PathCreater::CreateNewPathObject() {
     int turn = 0;
     if (isfirstObj) {
         isfirstObj = false;
+        // A jump made at the end of the last track must not shape the first piece of this one.
+        isJumpCreate = false;
         tmpl = &pathPrefs.back();
     } else if (ah::Random::Range(0, 15) < 13 || isJumpCreate || !jumpPref.IsSet()) {
         isJumpCreate = false;
@@ -58,20 +60,19 @@ void PathCreater::CreateNewPathObject() {
         tmpl = &jumpPref;
     }
 
-    ah::SceneObject* piece = ah::Instantiate(*tmpl, lastObject->Position(), lastObject->Rotation(),
-                                             lastObject.Get());
-    PathScript* ps = piece->GetComponent<PathScript>();
+    // Placed in the last piece's frame, then kept under the container at that world pose.
+    ah::Vec3 local;
+    float turnDeg = 0;
+    bool marker = false;
     if (isJumpCreate) {
-        piece->SetLocalPosition({0, std::nearbyint(last->size.y), 0});
-        if (ps) ps->rot = 0;
-        piece->SetLocalEulerAngles({0, 0, 0});
+        local = {0, std::nearbyint(last->size.y), 0};
     } else {
-        ah::Vec3 offset = last->size;
+        local = last->size;
         if (turn <= 0) {
-            offset.x = -offset.x;
+            local.x = -local.x;
             if (last->rot < 0) {
                 if (++rotCount >= 3) {
-                    offset.x = -offset.x;
+                    local.x = -local.x;
                     turn = 45;
                 }
             } else {
@@ -80,19 +81,22 @@ void PathCreater::CreateNewPathObject() {
         } else {
             if (last->rot > 0) {
                 if (++rotCount >= 3) {
-                    offset.x = -offset.x;
+                    local.x = -local.x;
                     turn = -45;
                 }
             } else {
                 rotCount = 0;
             }
         }
-        piece->SetLocalPosition(offset);
-        if (ps) ps->rot = static_cast<float>(turn);
-        piece->SetLocalEulerAngles({0, 0, static_cast<float>(turn)});
-        if (ps) ps->StartSetPos();
+        turnDeg = static_cast<float>(turn);
+        marker = true;
     }
-    piece->SetParent(PathContainer.Get(), true);
+    ah::SceneObject* piece =
+        ah::Instantiate(*tmpl, lastObject->TransformPoint(local),
+                        lastObject->Rotation() * ah::Quat::Euler(0, 0, turnDeg), PathContainer.Get());
+    PathScript* ps = piece->GetComponent<PathScript>();
+    if (ps) ps->rot = turnDeg;
+    if (ps && marker) ps->StartSetPos();
     lastObject = piece;
 
     if (ps) {

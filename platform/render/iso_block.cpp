@@ -47,8 +47,9 @@ Color IsoLight::Tint() {
 }
 
 float IsoBlock::SideShade(Vec2 n) {
-    // A face turned to the viewer's bottom edge is lit; one turned sideways is in shade.
-    return -0.22f - 0.3f * std::fabs(n.x);
+    // Lit from the front left, so the two faces that show never share a shade.
+    constexpr Vec2 kLight{-0.8f, -0.6f};
+    return -0.18f - 0.22f * (1 - Vec2::Dot(n, kLight));
 }
 
 void IsoBlock::OnDraw(DrawList& list) {
