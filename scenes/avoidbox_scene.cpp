@@ -4,6 +4,7 @@
 
 #include "core/Actionmanagment.h"
 #include "core/DestroyAndDesble.h"
+#include "core/MoveDowun.h"
 #include "core/TempData.h"
 #include "games/avoidbox/AvoidBoxCoinsController.h"
 #include "games/avoidbox/AvoidBoxEnamyController.h"
@@ -11,7 +12,6 @@
 #include "games/avoidbox/CallToDestroid.h"
 #include "games/avoidbox/EnamyCreatorForAvoidBox.h"
 #include "games/avoidbox/MoveBg.h"
-#include "games/avoidbox/MoveDowun.h"
 #include "games/avoidbox/moveSTarBg.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
@@ -37,7 +37,7 @@ constexpr float kPlayerLimit = 2.45f;   // |x| the player may reach
 constexpr float kPlayerMoveSpeed = 14;  // easing factor per second towards the finger
 constexpr float kPlayerUprightSpeed = 6;
 constexpr float kPlayerRadius = 0.32f;
-constexpr float kSpawnY = 6.2f;  // just above the view
+constexpr float kSpawnAboveView = 1.2f;
 constexpr float kSpawnLimit = 2.5f;
 constexpr float kStartRate = 10;  // an object every 10 / 10 = 1 s at first
 constexpr float kCoinShare = 2;   // draws 0..2 of 0..9 give a coin: 30 %
@@ -68,7 +68,13 @@ ObjectTemplate BoxKind(const std::string& name, const std::string& shape, Color 
         auto* body = root.AddComponent<Body2D>();
         body->gravityScale = 0;
         body->fixedRotation = true;
-        root.AddComponent<BoxCollider2D>()->size = {tune::kBoxSize * 0.9f, tune::kBoxSize * 0.9f};
+        // The hit box follows the drawn outline, a little inside it, so a near miss stays one.
+        const float half = tune::kBoxSize * 0.45f;
+        if (shape == "diamond")
+            root.AddComponent<PolygonCollider2D>()->points = {
+                {0, -half}, {half, 0}, {0, half}, {-half, 0}};
+        else
+            root.AddComponent<BoxCollider2D>()->size = {half * 2, half * 2};
         root.AddComponent<MoveDowun>();
         root.AddComponent<AvoidBoxEnamyController>();
         Sprite2D(&root, shape, colour, {tune::kBoxSize, tune::kBoxSize}, 5);
@@ -168,7 +174,7 @@ void BackgroundChain(const std::string& name, float speed, int order, const std:
 void BuildAvoidBox() {
     SetUpLayers();
 
-    MainCamera(5, Color::Rgb8(16, 18, 40));
+    const Camera* camera = BottomAlignedCamera(5, Color::Rgb8(16, 18, 40));
 
     RunCoinComponents();
 
@@ -191,7 +197,7 @@ void BuildAvoidBox() {
 
     // The spawner must see the first tap while the mode is still Start, so it runs first.
     SceneObject* spawnerObj = CreateObject("EnamySpawner");
-    spawnerObj->SetPosition({0, tune::kSpawnY, 0});
+    spawnerObj->SetPosition({0, ViewTop(*camera) + tune::kSpawnAboveView, 0});
     auto* spawner = spawnerObj->AddComponent<EnamyCreatorForAvoidBox>();
     spawner->executionOrder = -10;
     spawner->Min = -tune::kSpawnLimit;

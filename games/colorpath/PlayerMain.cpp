@@ -4,6 +4,7 @@
 
 #include "core/Actionmanagment.h"
 #include "core/MainGameManager.h"
+#include "core/EffectSound.h"
 #include "core/SoundManager.h"
 #include "games/colorpath/ChangeColorScript.h"
 #include "games/colorpath/DotColor.h"
@@ -57,10 +58,6 @@ void PlayerMain::Init() {
     index = 2;
     if (auto* anim = self.GetComponent<ah::Animator>()) anim->SetEnabled(false);
     SetCollision(true);
-}
-
-void PlayerMain::Play(Sound& (*pick)()) {
-    if (SoundManager::Instance) SoundManager::Instance->PlaySound(pick(), true, 1.0f);
 }
 
 void PlayerMain::OnFrame() {
@@ -125,7 +122,7 @@ void PlayerMain::Tap() {
             if (auto* anim = dot->GetComponent<ah::Animator>()) anim->SetEnabled(true);
         ++index;
     }
-    Play([]() -> Sound& { return SoundManager::Instance->Tap; });
+    PlayEffect(&SoundManager::Tap);
 }
 
 void PlayerMain::OnFixedStep() {
@@ -143,7 +140,7 @@ void PlayerMain::JumpFall() {
     isjumped = false;
     if (istriggerfinish) {
         istriggerfinish = false;
-        Play([]() -> Sound& { return SoundManager::Instance->Destroid; });
+        PlayEffect(&SoundManager::Destroid);
         EndRun();
         ah::Log::Error("GameOever, restart");
     }
@@ -159,7 +156,7 @@ void PlayerMain::OnOverlapBegin(ah::SceneObject& other) {
             istriggerfinish = true;
         } else {
             ah::Log::Error("GameOver");
-            Play([]() -> Sound& { return SoundManager::Instance->Destroid; });
+            PlayEffect(&SoundManager::Destroid);
             EndRun();
         }
     } else if (other.CompareTag("Path")) {
@@ -181,7 +178,7 @@ void PlayerMain::OnOverlapEnd(ah::SceneObject& other) {
         if (_pathcreator) _pathcreator->CreateNewPathObject();
         if (currentObj == &other) {
             EndRun();
-            Play([]() -> Sound& { return SoundManager::Instance->Destroid; });
+            PlayEffect(&SoundManager::Destroid);
         }
     } else if (other.CompareTag("Finish")) {
         if (isjumped) {
@@ -191,7 +188,7 @@ void PlayerMain::OnOverlapEnd(ah::SceneObject& other) {
             UIManager::instance->ispreLoadedTemp = false;
         } else {
             EndRun();
-            Play([]() -> Sound& { return SoundManager::Instance->Destroid; });
+            PlayEffect(&SoundManager::Destroid);
             ah::Log::Error("PaachiGameOver");
             ah::Log::Error("Exit time Over Game ");
         }

@@ -8,7 +8,6 @@
 
 class PathCreater;
 class ChangeColorScript;
-struct Sound;
 
 class PlayerMain : public ah::SceneComponent {
     AH_COMPONENT(PlayerMain)
@@ -48,7 +47,6 @@ private:
     void StartTap();
     void Jump();
     void EndRun();
-    static void Play(Sound& (*pick)());
     void SetCollision(bool on);
 
     bool isjumped = false;

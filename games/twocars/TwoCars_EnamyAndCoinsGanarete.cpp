@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "core/MainGameManager.h"
+#include "core/MoveDowun.h"
 #include "core/TempData.h"
-#include "games/avoidbox/MoveDowun.h"
 #include "games/twocars/TwoCar_GameManager.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/log.h"
@@ -39,8 +39,6 @@ TwoCars_EnamyAndCoinsGanarete::TwoCars_EnamyAndCoinsGanarete(const TwoCars_Enamy
 }
 
 void TwoCars_EnamyAndCoinsGanarete::OnStarted() {
-    if (ah::Screen::Height() > kTallScreen)
-        if (ah::Camera* cam = ah::Camera::Main()) cam->orthographicSize = kTallOrthographicSize;
     TwoCar_GameManager* manager = TwoCar_GameManager::inst.Get();
     if (!manager) {
         ah::Log::Error("Two Cars: the spawner finds no TwoCar_GameManager; nothing will spawn");

@@ -27,7 +27,7 @@
 #include "platform/ui/text.h"
 #include "tests/support/colorpath_pilot.h"
 #include "tests/support/harness.h"
-#include "tests/support/run_upload.h"
+#include "tests/support/course_pilots.h"
 #include "tests/support/show_counter.h"
 
 namespace ah::test {
@@ -46,7 +46,7 @@ bool IsJump(const SceneObject* o) {
 class ColorPath : public ::testing::Test {
 protected:
     explicit ColorPath(uint32_t seed = 1) : h(Harness::Options{.scene = "ColorPath", .seed = seed}) {
-        h.http().RespondAlways("playGame/", SealedUploadAnswer(h, 140));
+        AcceptUploads(h, 140);
         Vibrator::Clear();
         h.RunFor(0.2);
     }
