@@ -289,5 +289,23 @@ TEST_F(ColorPath, BlocksShowTheirTopAndTwoShadedSides) {
     EXPECT_GT(std::fabs(brightness(front) - brightness(left)), 0.05f) << "two different shades";
 }
 
+TEST(ColorPathReplay, TheSameSeedAndInputEndTheSameWay) {
+    std::string dumps[2];
+    int corners[2];
+    for (int i = 0; i < 2; ++i) {
+        Harness h(Harness::Options{.scene = "ColorPath", .seed = 5});
+        h.RunFor(0.1);
+        ColorPathPilot pilot(h);
+        pilot.Play(60, 12);
+        h.RunFor(3);
+        EXPECT_EQ(MainGameManager::gameMode, GameMode::Over);
+        corners[i] = pilot.Corners();
+        dumps[i] = h.engine().DumpScene();
+    }
+    EXPECT_EQ(corners[0], 12);
+    EXPECT_EQ(corners[0], corners[1]);
+    EXPECT_EQ(dumps[0], dumps[1]);
+}
+
 }  // namespace
 }  // namespace ah::test
