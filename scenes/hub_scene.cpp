@@ -108,7 +108,7 @@ void BuildHub() {
 
     // One button per game, opening it behind the fade; the column shrinks to fit every game.
     const size_t gameCount = HubGames().size();
-    const float step = gameCount > 1 ? std::min(210.f, 1100.f / static_cast<float>(gameCount - 1)) : 0;
+    const float step = gameCount > 1 ? std::min(210.f, 1060.f / static_cast<float>(gameCount - 1)) : 0;
     const float height = step > 0 ? std::min(170.f, step - 24) : 170.f;
     float y = 280;
     for (const HubGame& game : HubGames()) {

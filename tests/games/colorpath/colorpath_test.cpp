@@ -289,6 +289,15 @@ TEST_F(ColorPath, BlocksShowTheirTopAndTwoShadedSides) {
     EXPECT_GT(std::fabs(brightness(front) - brightness(left)), 0.05f) << "two different shades";
 }
 
+TEST(ColorPathFromTheHub, ItsButtonOpensTheGameWaitingForItsTap) {
+    Harness h(Harness::Options{.scene = "Hub"});
+    h.RunFor(0.5);
+    ASSERT_TRUE(h.TapUi("ColorPathButton"));
+    ASSERT_TRUE(h.RunUntil([&] { return h.engine().ActiveSceneName() == "ColorPath"; }, 5));
+    h.RunFor(0.5);
+    EXPECT_EQ(MainGameManager::gameMode, GameMode::Start);
+}
+
 TEST(ColorPathReplay, TheSameSeedAndInputEndTheSameWay) {
     std::string dumps[2];
     int corners[2];

@@ -328,6 +328,15 @@ TEST_F(Looper, TenMinutesOfPlayKeepTheCourseTheSameSize) {
     EXPECT_GT(player().Position().y, 3000) << "a long way up";
 }
 
+TEST(LooperFromTheHub, ItsButtonOpensTheGameWaitingForItsTap) {
+    Harness h(Harness::Options{.scene = "Hub"});
+    h.RunFor(0.5);
+    ASSERT_TRUE(h.TapUi("LooperButton"));
+    ASSERT_TRUE(h.RunUntil([&] { return h.engine().ActiveSceneName() == "Looper"; }, 5));
+    h.RunFor(0.5);
+    EXPECT_EQ(MainGameManager::gameMode, GameMode::Start);
+}
+
 TEST(LooperReplay, TheSameSeedAndInputEndTheSameWay) {
     std::string dumps[2];
     int coins[2];
