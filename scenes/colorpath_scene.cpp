@@ -36,12 +36,12 @@ namespace {
 
 // Every tuning value of the game, in one place.
 namespace tune {
-constexpr float kWidth = 1;           // a piece's width; its ends reach half of it past its length
-constexpr float kBlockDepth = 0.7f;   // how tall the blocks look
+constexpr float kWidth = 1;          // a piece's width; its ends reach half of it past its length
+constexpr float kBlockDepth = 0.7f;  // how tall the blocks look
 constexpr float kPadSize = 1.8f;
-constexpr float kPadNext = 2.4f;      // the first piece's origin above the pad's
+constexpr float kPadNext = 2.4f;  // the first piece's origin above the pad's
 constexpr float kJumpLength = 3;
-constexpr float kGapFrom = 1.2f;      // the jump piece's gap, along it
+constexpr float kGapFrom = 1.2f;  // the jump piece's gap, along it
 constexpr float kGap = 0.16f;
 constexpr float kPlayerRadius = 0.08f;
 constexpr float kPlayerSpeed = 2;
@@ -59,7 +59,8 @@ struct PieceKind {
 };
 const std::vector<PieceKind>& Kinds() {
     static const std::vector<PieceKind> kinds = {
-        {"path_short", 1.5f}, {"path_2", 2.0f}, {"box_1", 2.5f}, {"path_3", 3.0f}, {"path_long", 3.5f},
+        {"path_short", 1.5f}, {"path_2", 2.0f},    {"box_1", 2.5f},
+        {"path_3", 3.0f},     {"path_long", 3.5f},
     };
     return kinds;
 }
@@ -103,11 +104,12 @@ ObjectTemplate CoinTemplate() {
         Sprite2D(&root, "coin", Color::Rgb8(255, 204, 51),
                  {tune::kCoinRadius * 2, tune::kCoinRadius * 2}, 8);
         auto* anim = root.AddComponent<Animator>();
-        anim->AddState("Idle", AnimationClip{"Idle",
-                                             1.2f,
-                                             true,
-                                             {{"", TrackProperty::ScaleX, {{0, 1}, {0.6f, 0.3f}, {1.2f, 1}}}},
-                                             {}});
+        anim->AddState(
+            "Idle", AnimationClip{"Idle",
+                                  1.2f,
+                                  true,
+                                  {{"", TrackProperty::ScaleX, {{0, 1}, {0.6f, 0.3f}, {1.2f, 1}}}},
+                                  {}});
         anim->AddState("Collect", AnimationClip{"Collect",
                                                 0.5f,
                                                 false,
@@ -154,12 +156,13 @@ ObjectTemplate PieceTemplate(const PieceKind& kind, const ObjectTemplate& coin) 
         Sprite2D(dot, "circle", Color::Rgb8(215, 215, 230), {0.24f, 0.24f}, 4);
         dot->AddComponent<DotColor>()->SetEnabled(false);
         auto* pulse = dot->AddComponent<Animator>();
-        pulse->AddState("Pulse", AnimationClip{"Pulse",
-                                               0.4f,
-                                               false,
-                                               {{"", TrackProperty::ScaleX, {{0, 1.8f}, {0.4f, 1}}},
-                                                {"", TrackProperty::ScaleY, {{0, 1.8f}, {0.4f, 1}}}},
-                                               {}});
+        pulse->AddState("Pulse",
+                        AnimationClip{"Pulse",
+                                      0.4f,
+                                      false,
+                                      {{"", TrackProperty::ScaleX, {{0, 1.8f}, {0.4f, 1}}},
+                                       {"", TrackProperty::ScaleY, {{0, 1.8f}, {0.4f, 1}}}},
+                                      {}});
         pulse->defaultState = "Pulse";
         pulse->SetEnabled(false);
         SceneObject* spot = CreateObject("CoinPos", &root);
@@ -235,13 +238,14 @@ SceneObject* Player(SceneObject* track, SceneObject* rig) {
     // In the air the ball grows, as if coming up towards the camera. Two copies of the clip, so
     // that a jump right after another one plays again.
     for (const char* state : {"Jump", "JumpAgain"})
-        anim->AddState(state,
-                       AnimationClip{state,
-                                     0.3f,
-                                     false,
-                                     {{"Ball", TrackProperty::ScaleX, {{0, 1}, {0.15f, 1.7f}, {0.3f, 1}}},
-                                      {"Ball", TrackProperty::ScaleY, {{0, 1}, {0.15f, 1.7f}, {0.3f, 1}}}},
-                                     {}});
+        anim->AddState(
+            state,
+            AnimationClip{state,
+                          0.3f,
+                          false,
+                          {{"Ball", TrackProperty::ScaleX, {{0, 1}, {0.15f, 1.7f}, {0.3f, 1}}},
+                           {"Ball", TrackProperty::ScaleY, {{0, 1}, {0.15f, 1.7f}, {0.3f, 1}}}},
+                          {}});
     anim->AddTransition({"", "Jump", "jump", true, true});
     anim->AddTransition({"Jump", "JumpAgain", "jump", true, true});
     anim->defaultState = "Run";
@@ -251,11 +255,12 @@ SceneObject* Player(SceneObject* track, SceneObject* rig) {
     SceneObject* core = CreateObject("Core", ball);
     Sprite2D(core, "circle", Color::Rgb8(40, 40, 60), {0.14f, 0.14f}, 21);
     auto* bob = ball->AddComponent<Animator>();
-    bob->AddState("Bob", AnimationClip{"Bob",
-                                       0.5f,
-                                       true,
-                                       {{"Core", TrackProperty::ScaleX, {{0, 1}, {0.25f, 1.35f}, {0.5f, 1}}}},
-                                       {}});
+    bob->AddState(
+        "Bob", AnimationClip{"Bob",
+                             0.5f,
+                             true,
+                             {{"Core", TrackProperty::ScaleX, {{0, 1}, {0.25f, 1.35f}, {0.5f, 1}}}},
+                             {}});
     bob->defaultState = "Bob";
     bob->SetEnabled(false);
     return player;
@@ -286,8 +291,11 @@ void BuildColorPath() {
     SceneObject* dim = CreateObject("BackgroundDim", rig);
     Sprite2D(dim, "box", Color{0, 0, 0, 0.55f}, {80, 80}, -99);
     std::vector<Ref<SpriteRenderer>> bubbles;
-    const Vec3 spots[] = {{-2.2f, 3.5f, 1.4f}, {2.4f, 1.2f, 0.9f}, {-1.6f, -3.8f, 1.1f},
-                          {2.0f, -2.6f, 1.6f}, {0.4f, 5.4f, 0.7f}};
+    const Vec3 spots[] = {{-2.2f, 3.5f, 1.4f},
+                          {2.4f, 1.2f, 0.9f},
+                          {-1.6f, -3.8f, 1.1f},
+                          {2.0f, -2.6f, 1.6f},
+                          {0.4f, 5.4f, 0.7f}};
     for (const Vec3& s : spots) {
         SceneObject* b = CreateObject("Bubble", rig);
         b->SetLocalPosition({s.x, s.y, 0});
@@ -347,7 +355,9 @@ void BuildColorPath() {
     for (const char* name : {"Character1", "Character2"}) {
         SceneObject* button = CreateObject(name, characters);
         auto* ring = CreateObject("Ring", button)->AddComponent<Animator>();
-        ring->AddState("Spin", AnimationClip{"Spin", 2, true, {{"", TrackProperty::RotationZ, {{0, 0}, {2, 360}}}}, {}});
+        ring->AddState(
+            "Spin", AnimationClip{
+                        "Spin", 2, true, {{"", TrackProperty::RotationZ, {{0, 0}, {2, 360}}}}, {}});
         ring->defaultState = "Spin";
     }
     CreateObject("Back", characters);
@@ -362,7 +372,8 @@ void BuildColorPath() {
     SceneObject* perfect =
         UiText(playing, "PerfectScore", {0, 520}, {900, 140}, "", 76, look::kAccent);
     auto* pop = perfect->AddComponent<Animator>();
-    pop->AddState("Idle", AnimationClip{"Idle", 0, false, {{"", TrackProperty::Alpha, {{0, 0}}}}, {}});
+    pop->AddState("Idle",
+                  AnimationClip{"Idle", 0, false, {{"", TrackProperty::Alpha, {{0, 0}}}}, {}});
     pop->AddState("On", AnimationClip{"On",
                                       1.0f,
                                       false,

@@ -34,7 +34,7 @@ constexpr float kPlayerTurn = 6;
 constexpr float kPlayerRadius = 0.08f;
 constexpr float kCameraFollow = 5;
 constexpr float kCameraTilt = 0.6f;
-constexpr float kCameraAbove = 3;   // the player sits in the lower part of the view
+constexpr float kCameraAbove = 3;    // the player sits in the lower part of the view
 constexpr float kRemoverBelow = 26;  // far enough that a wall's top has left the view
 constexpr float kBarInner = 2.5f;    // |x| of the walls' inner face
 constexpr float kBarWidth = 1.4f;
@@ -58,7 +58,13 @@ const std::vector<Step>& Steps() {
     return steps;
 }
 
-enum Layer { kPlayerLayer = 8, kWallLayer = 9, kEnamyLayer = 10, kJunkLayer = 11, kRemoverLayer = 12 };
+enum Layer {
+    kPlayerLayer = 8,
+    kWallLayer = 9,
+    kEnamyLayer = 10,
+    kJunkLayer = 11,
+    kRemoverLayer = 12
+};
 
 void SetUpLayers() {
     IsolateLayers({kPlayerLayer, kWallLayer, kEnamyLayer, kJunkLayer, kRemoverLayer});
@@ -88,7 +94,8 @@ ObjectTemplate WallTemplate(float side, const Step& step, const std::string& nam
         };
         piece("Bar", tune::kBarInner, tune::kBarInner + tune::kBarWidth, 0,
               GameManager_Looper::kSegment);
-        for (float y : step.teeth) piece("Tooth", step.reach, tune::kBarInner, y, tune::kToothHeight);
+        for (float y : step.teeth)
+            piece("Tooth", step.reach, tune::kBarInner, y, tune::kToothHeight);
     });
 }
 
@@ -191,10 +198,11 @@ void BuildLooper() {
     for (size_t i = 0; i < Steps().size(); ++i) {
         manager->Wall_R_prefab.push_back(
             WallTemplate(-1, Steps()[i], "Wall_R_" + std::to_string(i)));
-        manager->Wall_L_prefab.push_back(WallTemplate(1, Steps()[i], "Wall_L_" + std::to_string(i)));
+        manager->Wall_L_prefab.push_back(
+            WallTemplate(1, Steps()[i], "Wall_L_" + std::to_string(i)));
     }
-    manager->Round_prefab = EnemyTemplate("Round", "circle", Color::Rgb8(255, 70, 110),
-                                          Color::Rgb8(255, 190, 200));
+    manager->Round_prefab =
+        EnemyTemplate("Round", "circle", Color::Rgb8(255, 70, 110), Color::Rgb8(255, 190, 200));
     manager->Circle_prefab =
         EnemyTemplate("Circle", "ring", Color::Rgb8(255, 150, 40), Color::Rgb8(255, 120, 30));
     manager->Coins_prefab = CoinTemplate();

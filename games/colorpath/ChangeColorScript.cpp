@@ -24,5 +24,6 @@ void ChangeColorScript::OnFrame() {
         if (image) image->color = ah::Color::Lerp(image->color, goal, speed * index * dt);
     for (auto* l : {light1.Get(), light2.Get()})
         if (l) l->color = ah::Color::Lerp(l->color, light, speed * dt);
-    if (bgMaterial) bgMaterial->color = ah::Color::Lerp(bgMaterial->color, goal, speed * dt * 0.25f);
+    if (bgMaterial)
+        bgMaterial->color = ah::Color::Lerp(bgMaterial->color, goal, speed * dt * 0.25f);
 }

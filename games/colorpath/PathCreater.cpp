@@ -91,9 +91,9 @@ void PathCreater::CreateNewPathObject() {
         turnDeg = static_cast<float>(turn);
         marker = true;
     }
-    ah::SceneObject* piece =
-        ah::Instantiate(*tmpl, lastObject->TransformPoint(local),
-                        lastObject->Rotation() * ah::Quat::Euler(0, 0, turnDeg), PathContainer.Get());
+    ah::SceneObject* piece = ah::Instantiate(
+        *tmpl, lastObject->TransformPoint(local),
+        lastObject->Rotation() * ah::Quat::Euler(0, 0, turnDeg), PathContainer.Get());
     PathScript* ps = piece->GetComponent<PathScript>();
     if (ps) ps->rot = turnDeg;
     if (ps && marker) ps->StartSetPos();

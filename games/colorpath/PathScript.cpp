@@ -10,8 +10,8 @@
 void PathScript::OnStarted() {
     if (!Coins_prefab.IsSet() || Coinspos.empty()) return;
     for (int i = 5; i < ah::Random::Range(0, 7); ++i) {
-        const auto& spot = Coinspos[static_cast<size_t>(
-            ah::Random::Range(0, static_cast<int>(Coinspos.size())))];
+        const auto& spot =
+            Coinspos[static_cast<size_t>(ah::Random::Range(0, static_cast<int>(Coinspos.size())))];
         if (spot) CreateCoin(spot->Position());
     }
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/Actionmanagment.h"
-#include "core/MainGameManager.h"
 #include "core/EffectSound.h"
+#include "core/MainGameManager.h"
 #include "core/SoundManager.h"
 #include "games/colorpath/ChangeColorScript.h"
 #include "games/colorpath/DotColor.h"

@@ -10,7 +10,8 @@ void Destroyer_Looper::OnStarted() {
 }
 
 void Destroyer_Looper::OnFixedStep() {
-    if (ah::Camera* cam = ah::Camera::Main()) Object().SetPosition(cam->Object().Position() + offset);
+    if (ah::Camera* cam = ah::Camera::Main())
+        Object().SetPosition(cam->Object().Position() + offset);
     Object().SetRotation(ah::Quat::Identity());
 }
 

@@ -54,16 +54,35 @@ void GameManager_Looper::PlacePattern(int s, float wallY) {
     const float y = wallY + kPatternHeight;
     const ah::Vec3 p{0, y, 0}, p1{-kSide, y, 0}, p2{kSide, y, 0};
     switch (s) {
-        case 0: CreateBigRoudEnamy(p); break;
-        case 1: CreateTwoSmollRoudEnamy(p1, p2); break;
-        case 3: CreateTreeHorizontaleRoudEnamy(p); break;
-        case 4: CreateTreeVerticleRoudEnamy(p); break;
-        case 5: Create_5_Verticle_And_Horizontale_RoudEnamy(p); break;
-        case 6: CreateTwo_Moveable_SmollRoudEnamy(p1, p2); break;
-        case 7: SmallToBig(p); break;
-        case 8: CreateMovebleRoudEnamy({0, wallY, 0}, p); break;
-        case 9: Create_8_Horizontale_And_Verticle_Line(p); break;
-        default: break;  // 2: a segment of coins only
+        case 0:
+            CreateBigRoudEnamy(p);
+            break;
+        case 1:
+            CreateTwoSmollRoudEnamy(p1, p2);
+            break;
+        case 3:
+            CreateTreeHorizontaleRoudEnamy(p);
+            break;
+        case 4:
+            CreateTreeVerticleRoudEnamy(p);
+            break;
+        case 5:
+            Create_5_Verticle_And_Horizontale_RoudEnamy(p);
+            break;
+        case 6:
+            CreateTwo_Moveable_SmollRoudEnamy(p1, p2);
+            break;
+        case 7:
+            SmallToBig(p);
+            break;
+        case 8:
+            CreateMovebleRoudEnamy({0, wallY, 0}, p);
+            break;
+        case 9:
+            Create_8_Horizontale_And_Verticle_Line(p);
+            break;
+        default:
+            break;  // 2: a segment of coins only
     }
 }
 
@@ -94,10 +113,18 @@ ah::SceneObject* GameManager_Looper::Enemy(const ah::ObjectTemplate& look, ah::V
     e->SetLocalScale({size, size, size});
     if (auto* m = e->GetComponent<EnamyManagment>()) {
         switch (flag) {
-            case Flag::FillAnim: m->FillAnim = true; break;
-            case Flag::TwoToOne: m->TwoToOne = true; break;
-            case Flag::SmallToBig: m->SmallToBig = true; break;
-            case Flag::Moveble: m->Moveble = true; break;
+            case Flag::FillAnim:
+                m->FillAnim = true;
+                break;
+            case Flag::TwoToOne:
+                m->TwoToOne = true;
+                break;
+            case Flag::SmallToBig:
+                m->SmallToBig = true;
+                break;
+            case Flag::Moveble:
+                m->Moveble = true;
+                break;
         }
     }
     return e;

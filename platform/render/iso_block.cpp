@@ -60,7 +60,8 @@ void IsoBlock::OnDraw(DrawList& list) {
     Vec2 half{size.x * scale.x / 2, size.y * scale.y / 2};
     if (!(std::fabs(half.x) > 0) || !(std::fabs(half.y) > 0)) return;
     Vec2 centre = pos.xy() + Turn({offset.x * scale.x, offset.y * scale.y}, zDeg);
-    const Vec2 local[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+    const Vec2 local[4] = {
+        {-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
     Vec2 ground[4];
     for (int i = 0; i < 4; ++i) ground[i] = centre + Turn(local[i], zDeg);
 
@@ -79,7 +80,8 @@ void IsoBlock::OnDraw(DrawList& list) {
             Vec2 edge = b - a;
             float len = edge.Length();
             if (!(len > 0)) continue;
-            Vec2 normal = clockwise ? Vec2{-edge.y / len, edge.x / len} : Vec2{edge.y / len, -edge.x / len};
+            Vec2 normal =
+                clockwise ? Vec2{-edge.y / len, edge.x / len} : Vec2{edge.y / len, -edge.x / len};
             Vec2 inView = Turn(normal, -list.view.rotationDeg);
             // Only faces that look away from the slant (towards the screen's bottom) show.
             if (Vec2::Dot(inView, riseInView) >= 0) continue;

@@ -26,8 +26,8 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/text.h"
 #include "tests/support/colorpath_pilot.h"
-#include "tests/support/harness.h"
 #include "tests/support/course_pilots.h"
+#include "tests/support/harness.h"
 #include "tests/support/show_counter.h"
 
 namespace ah::test {
@@ -45,7 +45,8 @@ bool IsJump(const SceneObject* o) {
 
 class ColorPath : public ::testing::Test {
 protected:
-    explicit ColorPath(uint32_t seed = 1) : h(Harness::Options{.scene = "ColorPath", .seed = seed}) {
+    explicit ColorPath(uint32_t seed = 1)
+        : h(Harness::Options{.scene = "ColorPath", .seed = seed}) {
         AcceptUploads(h, 140);
         Vibrator::Clear();
         h.RunFor(0.2);
@@ -73,7 +74,8 @@ TEST_F(ColorPath, ARunStartsWithTenPiecesAheadOfThePadAndItsFirstCornerAtIndexTw
     EXPECT_EQ(MainGameManager::gameMode, GameMode::Start);
     ASSERT_EQ(track().ChildCount(), 11u);
     EXPECT_EQ(track().Child(0)->Name(), "Circle");
-    EXPECT_EQ(track().Child(1)->Name(), "path_long") << "the first piece comes from the last template";
+    EXPECT_EQ(track().Child(1)->Name(), "path_long")
+        << "the first piece comes from the last template";
     EXPECT_EQ(player().index, 2);
     auto* corner = Aimed()->GetComponent<PathScript>();
     ASSERT_TRUE(corner);

@@ -104,14 +104,21 @@ TEST_F(Looper, EachSelectorPlacesItsFigureWithItsSizesFlagsAndLook) {
         {2, {}, nullptr},
         {3, {{0, 2, 0.4f}, {0, 0, 0.8f}, {0, -2, 0.4f}}, &EnamyManagment::FillAnim},
         {4, {{2, 0, 0.3f}, {0, 0, 0.8f}, {-2, 0, 0.3f}}, &EnamyManagment::FillAnim},
-        {5, {{0, 2, 0.4f}, {2, 0, 0.3f}, {0, 0, 0.8f}, {0, -2, 0.4f}, {-2, 0, 0.3f}},
+        {5,
+         {{0, 2, 0.4f}, {2, 0, 0.3f}, {0, 0, 0.8f}, {0, -2, 0.4f}, {-2, 0, 0.3f}},
          &EnamyManagment::FillAnim},
         {6, {{-1.2f, 0, 0.4f}, {1.2f, 0, 0.4f}}, &EnamyManagment::TwoToOne},
-        {7, {{0, 2, 0.2f}, {2, 0, 0.15f}, {0, 0, 0.4f}, {0, -2, 0.2f}, {-2, 0, 0.15f}},
+        {7,
+         {{0, 2, 0.2f}, {2, 0, 0.15f}, {0, 0, 0.4f}, {0, -2, 0.2f}, {-2, 0, 0.15f}},
          &EnamyManagment::SmallToBig},
         {8, {{0, -9.6f, 0.8f}}, &EnamyManagment::Moveble},
         {9,
-         {{0, 2, 0.4f}, {2, 0, 0.4f}, {2, 3, 0.6f}, {0, 0, 0.8f}, {0, -2, 0.4f}, {-2, 0, 0.4f},
+         {{0, 2, 0.4f},
+          {2, 0, 0.4f},
+          {2, 3, 0.6f},
+          {0, 0, 0.8f},
+          {0, -2, 0.4f},
+          {-2, 0, 0.4f},
           {-2, 3, 0.6f}},
          &EnamyManagment::FillAnim},
     };
@@ -281,8 +288,8 @@ TEST_F(Looper, EnemiesReactOnlyWhenTheLineIsNear) {
     ASSERT_TRUE(big);
     h.RunFor(0.3);
     EXPECT_FLOAT_EQ(big->LocalScale().x, 0.4f) << "still far";
-    ASSERT_TRUE(h.RunUntil(
-        [&] { return Vec3::Distance(big->Position(), player().Position()) < 4; }, 5));
+    ASSERT_TRUE(
+        h.RunUntil([&] { return Vec3::Distance(big->Position(), player().Position()) < 4; }, 5));
     h.RunFor(0.1);
     EXPECT_NEAR(big->LocalScale().x, 0.4f * 1.8f, 1e-4) << "one size, then no further";
     h.RunFor(0.5);

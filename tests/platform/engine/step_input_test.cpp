@@ -1,4 +1,6 @@
 // The press a fixed step sees: latched with its frame, consumed by the next step.
+#include "platform/engine/step_input.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
-#include "platform/engine/step_input.h"
 #include "platform/engine/time.h"
 
 namespace ah::test {

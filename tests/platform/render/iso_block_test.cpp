@@ -1,5 +1,7 @@
 // Blocks seen from above at an angle: a top face and two shaded side faces, through a camera that
 // turns and zooms.
+#include "platform/render/iso_block.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/render/draw_list.h"
-#include "platform/render/iso_block.h"
 #include "platform/render/software_renderer.h"
 
 namespace ah::test {
