@@ -29,6 +29,8 @@ constexpr float kTabBarHeight = 170;
 // What a page lays out, pinned to the page's top; a taller screen leaves room below.
 constexpr Vec2 kPageLayout{1080, 1600};
 constexpr int kPromoPages = 5;
+// Text on a game's own bright colour.
+constexpr Color kInk{0.07f, 0.08f, 0.15f, 1};
 constexpr float kSwipTime = 3.5f;
 
 // A slide of the page from x `from` to `to`, easing out.
@@ -87,9 +89,8 @@ void BuildCarousel(SceneObject* body, UiManager* ui) {
                                          if (UiManager* u = uiRef.Get())
                                              u->LoadSceneAfterFadeAnim(scene);
                                      });
-        UiText(card, "PromoTitle", {0, 45}, {900, 130}, game.title, 96, look::kText);
-        UiText(card, "PromoTagline", {0, -85}, {900, 70}, "Tap to play \u25B6", 46,
-               Color{1, 1, 1, 0.85f});
+        UiText(card, "PromoTitle", {0, 45}, {900, 130}, game.title, 96, kInk);
+        UiText(card, "PromoTagline", {0, -85}, {900, 70}, "Tap to play \u25B6", 46, kInk);
     }
 
     auto* snap = view->AddComponent<ScrollSnapRectAuto>();
@@ -107,7 +108,7 @@ void BuildCarousel(SceneObject* body, UiManager* ui) {
 void BuildGamesPage(SceneObject* body, UiManager* ui) {
     BuildCarousel(body, ui);
     HubSlot(body, "SpinWheel_Slot", {0, 260}, {1000, 130});
-    UiText(body, "GamesLabel", {-310, 160}, {380, 60}, "All games", 44, look::kOff);
+    UiText(body, "GamesLabel", {-310, 160}, {380, 60}, "All games", 44, look::kMuted);
 
     // Three tiles a row, three rows: room for nine games.
     Ref<UiManager> uiRef = ui;
@@ -124,7 +125,7 @@ void BuildGamesPage(SceneObject* body, UiManager* ui) {
                                      });
         UiImage(tile, "TileIcon", {0, 40}, {100, 100},
                 Sprite{"circle", Color{1, 1, 1, 0.28f}, "\u25B6"});
-        UiText(tile, "TileTitle", {0, -75}, {300, 70}, game.title, 38, look::kText);
+        UiText(tile, "TileTitle", {0, -75}, {300, 70}, game.title, 38, kInk);
     }
     // The rotating promotional banner, under the tiles.
     BuildHubBanner(body, {0, -735}, {1000, 80});
@@ -180,7 +181,7 @@ void BuildSettingsPage(SceneObject* body, UiManager* ui) {
     for (const Link& l : links)
         UiButton(body, l.name, l.pos, {l.pos.x == 0 ? 980.f : 480.f, 115},
                  look::ButtonSprite(look::kCard), l.label, Bind(ui, l.op), look::kText);
-    ui->Version_txt = UiText(body, "VersionText", {0, -460}, {900, 60}, "Version", 40, look::kOff)
+    ui->Version_txt = UiText(body, "VersionText", {0, -460}, {900, 60}, "Version", 40, look::kMuted)
                           ->GetComponent<Text>();
 }
 

@@ -38,7 +38,7 @@ SceneObject* BuildRateUs(SceneObject* root) {
     SceneObject* card = ModalPanel(root, "RateUS_panel", {900, 900}, &rate);
     auto* prompt = rate->AddComponent<RateUs_panel>();
     Label(card, "RateTitle", {0, 330}, "Enjoying arcadehub?", 68);
-    Label(card, "RateHint", {0, 230}, "Slide to give us stars", 44, look::kOff);
+    Label(card, "RateHint", {0, 230}, "Slide to give us stars", 44, look::kMuted);
     prompt->StarOn = Sprite{"star", look::kAccent, ""};
     prompt->StarOff = Sprite{"star", look::kOff, ""};
     for (int i = 0; i < kStars; ++i)
@@ -89,7 +89,7 @@ SceneObject* BuildWelcome(SceneObject* root) {
     SceneObject* card = ModalPanel(root, "Welcome_Panel", {940, 1150}, &welcome);
     auto* sign = welcome->AddComponent<WelcomPanel>();
     Label(card, "WelcomeTitle", {0, 380}, "Sign in", 80);
-    Label(card, "WelcomeHint", {0, 270}, "Your mobile number, 10 digits", 46, look::kOff);
+    Label(card, "WelcomeHint", {0, 270}, "Your mobile number, 10 digits", 46, look::kMuted);
     sign->MobileNumber_input =
         UiInputField(card, "MobileNumber_input", {0, 120}, {760, 130}, "Mobile number")
             ->GetComponent<InputField>();
@@ -100,7 +100,7 @@ SceneObject* BuildWelcome(SceneObject* root) {
     sign->Warning = warning;
     UiButton(card, "Login_btn", {0, -180}, {600, 150}, look::ButtonSprite(look::kButton),
              "Continue", Bind(sign, &WelcomPanel::Login_btn));
-    Label(card, "WelcomeOr", {0, -310}, "or", 40, look::kOff);
+    Label(card, "WelcomeOr", {0, -310}, "or", 40, look::kMuted);
     UiButton(
         card, "SocialLoginButton", {0, -430}, {720, 150},
         Sprite{"rounded_box", Color::Rgb8(24, 119, 242), ""}, "Continue with Facebook",

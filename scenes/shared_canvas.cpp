@@ -158,7 +158,7 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
                    Sprite{"rounded_box", look::kCard, ""});
     UiImage(card, "NoInternetIcon", {0, 150}, {120, 120}, Sprite{"circle", look::kOff, "!"});
     Label(card, "NoInternetTitle", {0, 10}, "No internet connection", 62);
-    Label(card, "NoInternetText", {0, -120}, "We carry on when it is back.", 44, look::kOff);
+    Label(card, "NoInternetText", {0, -120}, "We carry on when it is back.", 44, look::kMuted);
     offline->SetActive(false);
     out.root->AddComponent<NetChecker>()->Popup = offline;
     if (kind == CanvasKind::Game) out.root->AddComponent<BackKeyPause>();
