@@ -24,16 +24,6 @@ void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
-AppOptions Headless(const TempDir& dir) {
-    AppOptions o;
-    o.headless = true;
-    o.seed = 1;
-    o.dataDir = dir.path() + "/data";
-    o.configPath = dir.path() + "/arcadehub.toml";
-    o.embedServer = false;
-    return o;
-}
-
 // Every object of a dump, depth first.
 void Collect(const nlohmann::json& node, std::vector<nlohmann::json>& out) {
     out.push_back(node);
@@ -47,7 +37,7 @@ TEST(HubApp, AScriptedHeadlessRunWritesAScreenshotAndASceneDump) {
     WriteFile(script,
               "wait 0.5\ntap 540 700\npress 540 400\nwait 3\nmove 300 400\nwait 1\nscreenshot " +
                   dir.path() + "/mid.png\nwait 0.5\n");
-    AppOptions o = Headless(dir);
+    AppOptions o = HeadlessApp(dir);
     o.scene = "AvoidBox";
     o.inputScript = script;
     o.screenshot = dir.path() + "/out.png";
@@ -83,13 +73,13 @@ TEST(HubApp, BadScriptsAndUnknownScenesAreRefusedBeforeTheRun) {
     Log::SetEcho(false);
     TempDir dir;
     WriteFile(dir.path() + "/bad.txt", "wait 1\nfly 3 4\n");
-    AppOptions o = Headless(dir);
+    AppOptions o = HeadlessApp(dir);
     o.inputScript = dir.path() + "/bad.txt";
     std::string error;
     EXPECT_FALSE(HubApp(o).Setup(error));
     EXPECT_NE(error.find("bad.txt:2"), std::string::npos) << error;
 
-    o = Headless(dir);
+    o = HeadlessApp(dir);
     o.scene = "Nowhere";
     EXPECT_FALSE(HubApp(o).Setup(error));
     EXPECT_NE(error.find("Nowhere"), std::string::npos) << error;
@@ -108,7 +98,7 @@ TEST(HubApp, SettingsTogglesKeepTheirStateAcrossARestart) {
         return app.engine().Find(button)->GetComponent<Image>();
     };
     {
-        HubApp app(Headless(dir));
+        HubApp app(HeadlessApp(dir));
         start(app);
         auto* ui = app.engine().Find("Canvas")->GetComponent<UiManager>();
         EXPECT_EQ(iconOf(app, "VibrationButton")->sprite.color, ui->V_On.color)
@@ -117,7 +107,7 @@ TEST(HubApp, SettingsTogglesKeepTheirStateAcrossARestart) {
         app.engine().Find("SoundButton")->GetComponent<Button>()->Click();
         EXPECT_EQ(iconOf(app, "VibrationButton")->sprite.color, ui->V_Off.color);
     }
-    HubApp again(Headless(dir));
+    HubApp again(HeadlessApp(dir));
     start(again);
     auto* ui = again.engine().Find("Canvas")->GetComponent<UiManager>();
     EXPECT_EQ(iconOf(again, "VibrationButton")->sprite.color, ui->V_Off.color);
