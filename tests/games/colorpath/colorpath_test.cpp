@@ -10,6 +10,7 @@
 #include "core/Actionmanagment.h"
 #include "core/MainGameManager.h"
 #include "core/TempData.h"
+#include "games/colorpath/CameraRotate.h"
 #include "games/colorpath/DotColor.h"
 #include "games/colorpath/FollowPlayer.h"
 #include "games/colorpath/PathCreater.h"
@@ -296,6 +297,32 @@ TEST_F(ColorPath, PausingDropsAPendingRemovalAndStopsTheRunner) {
     EXPECT_FALSE(piece->isDestroyed);
     EXPECT_TRUE(piece->Object().ActiveSelf());
     EXPECT_EQ(player().Object().Position(), at);
+}
+
+TEST_F(ColorPath, TheCameraTurnsAndZoomsInPlayAndTheDrawingFollowsIt) {
+    Camera* cam = Camera::Main();
+    auto* rotate = cam->Object().GetComponent<CameraRotate>();
+    const float startSize = cam->orthographicSize;
+    pilot.Play(1);
+    ASSERT_EQ(MainGameManager::gameMode, GameMode::Play);
+    EXPECT_TRUE(rotate->IsScheduled("RotateObj"))
+        << "the turns are scheduled on the first frame of play";
+    h.RunFor(0.5);
+    EXPECT_GT(cam->orthographicSize, startSize) << "zooming out towards 7";
+    EXPECT_LE(cam->orthographicSize, startSize + 0.5f * 1.6f);
+    // A turn: at most 80 degrees a second towards one of the nine angles.
+    rotate->RotateObj();
+    const float goal = rotate->TargetAngle();
+    EXPECT_EQ(std::fmod(goal, 45.f), 0);
+    pilot.Play(0.5);
+    EXPECT_LE(std::fabs(rotate->CurrentAngle()), 80 * 0.5f + 1);
+    if (goal != 0) {
+        EXPECT_NE(rotate->CurrentAngle(), 0);
+    }
+    DrawList list;
+    h.engine().CollectDrawList(list);
+    EXPECT_NEAR(list.view.rotationDeg, cam->Object().EulerAngles().z, 1e-3);
+    EXPECT_FLOAT_EQ(list.view.orthoSize, cam->orthographicSize);
 }
 
 TEST_F(ColorPath, ACoinPaysOnce) {
