@@ -23,6 +23,7 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/time.h"
 #include "platform/net/http_client.h"
+#include "platform/physics/collider_overlay.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window_events.h"
@@ -183,12 +184,17 @@ bool HubApp::Screenshot(const std::string& path) {
         if (!m_renderer)
             m_renderer = CreateRenderer(RendererKind::Software, Screen::Width(), Screen::Height());
         DrawList list;
-        m_engine->CollectDrawList(list);
+        CollectFrame(list);
         m_renderer->Draw(list);
     }
     bool ok = m_renderer->SavePng(path);
     if (ok) Log::Info("Screenshot written to " + path);
     return ok;
+}
+
+void HubApp::CollectFrame(DrawList& list) const {
+    m_engine->CollectDrawList(list);
+    if (m_options.showColliders) ColliderOverlay::AddOutlines(list, Screen::Width(), Screen::Height());
 }
 
 bool HubApp::DumpScene(const std::string& path) const {
@@ -312,7 +318,7 @@ int HubApp::RunWindow() {
 
         StepFrame(dt);
         DrawList list;
-        m_engine->CollectDrawList(list);
+        CollectFrame(list);
         m_renderer->Draw(list);
 
         int fps = std::max(1, AppServices::TargetFrameRate());

@@ -78,6 +78,13 @@ const Golden kGoldens[] = {
      "wait 0.5\ntap 540 960\nwait 0.5\npress 540 500\nwait 1\nmove 300 500\nwait 1.5\n"
      "move 780 500\nwait 1.5\nrelease\nwait 4\n",
      "1cefb5e0a0381c64"},
+    {"Looper", 7,
+     "wait 0.5\npress 540 700\nwait 4\nrelease\nwait 1.2\npress 540 700\nwait 3\nrelease\n"
+     "wait 3\n",
+     "9463f8aec8c900ae"},
+    {"ColorPath", 7,
+     "wait 0.5\ntap 540 700\nwait 2.2\ntap 540 700\nwait 1.5\ntap 540 700\nwait 3\n",
+     "4411f971f22a569e"},
 };
 
 TEST(GoldenReplay, EachGameEndsInItsStoredState) {
