@@ -39,6 +39,7 @@
 #include "platform/ui/world_text.h"
 #include "scenes/scene_kit.h"
 #include "scenes/shared_canvas.h"
+#include "screens/BackKeyPause.h"
 
 using namespace ah;
 
@@ -301,8 +302,10 @@ ObjectTemplate PlatformTemplate(const InterceptionParts& parts) {
                  {tune::kInterceptionSize, tune::kInterceptionSize}, 10);
         SceneObject* counter = CreateObject("InterceptionCounter", interception);
         counter->SetLocalPosition({0, -0.05f, 0});
+        // Dark figures: the tint runs from red through yellow and green to cyan, all of them
+        // bright enough for dark text and too bright for white.
         controller->NumberOfInterception_Text =
-            WorldLabel(counter, "", tune::kCounterFont, Color::White(), 17);
+            WorldLabel(counter, "", tune::kCounterFont, Color::Rgb8(20, 20, 30), 17);
 
         for (int i = 0; i < 7; ++i) {
             const float step = 360.f / 7;
@@ -428,6 +431,7 @@ void BuildBallHit() {
 
     // --- the canvas: the shared panels, then the game's gauge, boost button, flash and panels ---
     SharedCanvas canvas = BuildSharedCanvas(CanvasKind::Game);
+    canvas.root->GetComponent<BackKeyPause>()->SetEnabled(false);  // Back has its own meaning here
     auto* buttons = canvas.root->AddComponent<UiManager_Ballhit>();
     Ref<UiManager_Ballhit> buttonsRef = buttons;
     auto bind = [buttonsRef](void (UiManager_Ballhit::*op)()) {
