@@ -6,7 +6,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -83,6 +86,81 @@ TEST(HubApp, BadScriptsAndUnknownScenesAreRefusedBeforeTheRun) {
     o.scene = "Nowhere";
     EXPECT_FALSE(HubApp(o).Setup(error));
     EXPECT_NE(error.find("Nowhere"), std::string::npos) << error;
+}
+
+// A mistyped scene or settings path stops the run before it opens, creates or writes anything.
+TEST(HubApp, CommandLineMistakesLeaveNoTrace) {
+    Log::SetEcho(false);
+    TempDir dir;
+    struct Case {
+        const char* scene;
+        std::string config;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"Nope", dir.path() + "/arcadehub.toml", "unknown scene \"Nope\""},
+        {"", dir.path() + "/missing/arcadehub.toml", "nor does its folder"},
+    };
+    for (const Case& c : cases) {
+        AppOptions o = Headless(dir);
+        o.scene = c.scene;
+        o.configPath = c.config;
+        std::string error;
+        EXPECT_FALSE(HubApp(o).Setup(error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.mentions << ": something was made";
+    }
+    // A missing file in a folder that exists is a fresh install: defaults, and a new key.
+    AppOptions o = Headless(dir);
+    std::string error;
+    EXPECT_TRUE(HubApp(o).Setup(error)) << error;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/protocol.key"));
+}
+
+// The terminal keeps to warnings and errors, without colour markup; --verbose shows the rest.
+TEST(HubApp, TheTerminalShowsWarningsUnlessVerbose) {
+    for (bool verbose : {false, true}) {
+        TempDir dir;
+        AppOptions o = Headless(dir);
+        o.verbose = verbose;
+        HubApp app(o);
+        std::string error;
+        ASSERT_TRUE(app.Setup(error)) << error;
+        std::ostringstream terminal;
+        std::streambuf* saved = std::cerr.rdbuf(terminal.rdbuf());
+        Log::SetEcho(true);
+        Log::Info("<color=green>a normal line</color>");
+        Log::Warning("<color=orange>a warning</color>");
+        Log::SetEcho(false);
+        std::cerr.rdbuf(saved);
+        EXPECT_EQ(terminal.str(), std::string(verbose ? "a normal line\n" : "") +
+                                      "[warning] a warning\n");
+    }
+    Log::SetEchoLevel(LogLevel::Normal);
+}
+
+// In a window, a run with --input ends when its script ends.
+TEST(HubApp, AWindowRunEndsWithItsScript) {
+    Log::SetEcho(false);
+    TempDir dir;
+    WriteFile(dir.path() + "/script.txt", "wait 0.3\ntap 270 620\nwait 0.2\n");
+    AppOptions o = Headless(dir);
+    o.headless = false;
+    o.inputScript = dir.path() + "/script.txt";
+    o.scene = "Hub";
+    // No sound device: the run plays silent, as the other tests of this process do.
+    const std::string audio = getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "";
+    setenv("SDL_AUDIODRIVER", "none", 1);
+    HubApp app(o);
+    std::string error;
+    ASSERT_TRUE(app.Setup(error)) << error;
+    setenv("SDL_AUDIODRIVER", audio.c_str(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(app.Run(), 0);
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(took, 0.5) << "the script's waits pass on real time";
+    EXPECT_LT(took, 10);
 }
 
 TEST(HubApp, SettingsTogglesKeepTheirStateAcrossARestart) {
