@@ -107,8 +107,6 @@ void BuildHub() {
     config->Loding_Panel = ui->Lodding_Panel;
     config->Adsmanager = ads;
 
-    BuildHubBanner(canvas.hud, {0, 430}, {1000, 90});
-
     // One button per game, opening it behind the fade.
     float y = 280;
     for (const HubGame& game : HubGames()) {
@@ -127,6 +125,7 @@ void BuildHub() {
         UiPanel(canvas.hud, "CashPage", {0, 0}, {1, 0.93f}, Color{0.13f, 0.15f, 0.27f, 1});
     cashPage->GetComponent<Image>()->raycastTarget = true;
     BuildCashTab(canvas, cashPage);
+    BuildHubBanner(cashPage, {0, -430}, {1000, 120});
     BuildSocialButtons(cashPage, {0, -600});
     Ref<SceneObject> cashRef = cashPage;
     UiButton(
