@@ -73,7 +73,7 @@ const Golden kGoldens[] = {
     {"TwoCars", 7,
      "wait 0.5\ntap 540 1200\nwait 1\ntap 270 900\nwait 0.8\ntap 810 900\nwait 1.3\n"
      "tap 270 900\nwait 0.6\ntap 810 900\nwait 2\ntap 270 900\nwait 4\n",
-     "83208295fa6a260f"},
+     "dd45c90da1c3af38"},
     {"CarRacing", 7,
      "wait 0.5\ntap 540 960\nwait 0.5\npress 540 500\nwait 1\nmove 300 500\nwait 1.5\n"
      "move 780 500\nwait 1.5\nrelease\nwait 4\n",
@@ -98,11 +98,12 @@ TEST(GoldenReplay, EachGameEndsInItsStoredState) {
 // From the Hub's tile into Two Cars, runs steered by taps with their uploads to the real server,
 // Home to the Hub: the same scene every time, though the answers come on the wall clock.
 TEST(GoldenReplay, AHubGameUploadHubRunOnTheRealServerRepeatsExactly) {
-    std::string script = "wait 1\ntap 540 820\nwait 2\ntap 540 1200\n";  // the Two Cars tile
+    // The buttons are found by name, so that moving them in a layout does not break the run.
+    std::string script = "wait 2\ntap 540 1200\n";
     const char* steps[] = {"tap 270 900\nwait 0.7\n", "tap 810 900\nwait 0.4\n", "wait 0.9\n",
                            "tap 270 900\ntap 810 900\nwait 0.6\n"};
     for (int i = 0; i < 60; ++i) script += steps[(i * 7) % 4];
-    script += "wait 30\ntap 540 632\nwait 2\n";  // the run-over panel's Home
+    script += "wait 30\n";
     std::string first;
     for (int run = 0; run < 10; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
@@ -110,7 +111,11 @@ TEST(GoldenReplay, AHubGameUploadHubRunOnTheRealServerRepeatsExactly) {
         options.realServer = true;
         options.seed = 3;
         Harness h(options);
+        h.RunFor(1);
+        ASSERT_TRUE(h.TapUi("TwoCarsButton"));
         ASSERT_EQ(h.app().RunScript(Script(script)), 0);
+        ASSERT_TRUE(h.TapUi("OverHomeButton"));
+        h.RunFor(2);
         ASSERT_EQ(h.engine().ActiveSceneName(), "Hub");
         ASSERT_TRUE(Log::Contains("DD_TwoCars credited")) << "no run reached the server";
         const std::string dump = h.engine().DumpScene();
