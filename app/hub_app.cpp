@@ -25,6 +25,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window_events.h"
+#include "platform/sdk/sim_settings.h"
 #include "platform/store/preference_store.h"
 #include "scenes/scenes.h"
 #include "server/BackEndSide.h"
@@ -116,6 +117,13 @@ bool HubApp::Setup(std::string& error) {
     BackEndSide::ProtocolKey = m_settings.protocolKey;
     GetDataFromeJson::ConfigUrl = m_settings.configUrl;
     UiManager_Ballhit::StoreAddress = m_settings.storeUrl;
+    sdk::AdSimSettings& ads = sdk::SimSettings::Ads();
+    ads.fillRate = m_settings.adFillRate;
+    ads.loadSeconds = m_settings.adLoadSeconds;
+    ads.videoSeconds = m_settings.adVideoSeconds;
+    ads.skipAfterSeconds = m_settings.adSkipAfterSeconds;
+    ads.retrySeconds = m_settings.adRetrySeconds;
+    ads.noFillError = m_settings.adNoFillError;
 
     m_engine = std::make_unique<Engine>();
     RegisterScenes(*m_engine);

@@ -33,6 +33,15 @@ struct Settings {
     std::string vidoraId = "1234567";
     std::string airpushAppId = "123456";
 
+    // How the simulated ad networks behave ([ads]): share of loads that fill, seconds per load,
+    // per video, before a skip button, before a self-loading network retries; the no-fill text.
+    double adFillRate = 1.0;
+    double adLoadSeconds = 1.5;
+    double adVideoSeconds = 15;
+    double adSkipAfterSeconds = 5;
+    double adRetrySeconds = 30;
+    std::string adNoFillError = "No fill";
+
     /// HOST:PORT the reference server listens on.
     std::string serverListen = "127.0.0.1:5000";
     /// Absolute path of the server's configuration document.

@@ -13,6 +13,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/net/http_client.h"
+#include "platform/sdk/simulators.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 
@@ -36,6 +37,7 @@ Harness::Harness(Options options) {
     Log::SetEcho(false);
     Log::ClearCapture();
     AppServices::Reset();
+    sdk::ResetSimulators();
     const std::string configDir = m_dir.path() + "/config";
     std::filesystem::create_directories(configDir);
     m_http = std::make_shared<ScriptedTransport>();
@@ -74,6 +76,7 @@ Harness::Harness(Options options) {
     m_app = std::make_unique<HubApp>(app);
     std::string error;
     if (!m_app->Setup(error)) throw std::runtime_error("harness set-up failed: " + error);
+    if (options.beforeHub) options.beforeHub();
     m_app->StartScenes(options.scene);
     // The requested scene loads at the end of the next frame, and starts in the one after.
     if (!options.scene.empty() && options.scene != "Hub") Frame();

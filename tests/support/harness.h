@@ -39,6 +39,9 @@ public:
         bool realServer = false;
         /// Let the application start its own built-in server, as on a fresh install.
         bool embeddedServer = false;
+        /// Runs once the settings are applied, before the Hub is built: the place to script
+        /// the simulated services (sdk::SimSettings, the networks' scripts).
+        std::function<void()> beforeHub;
     };
     Harness();
     explicit Harness(Options options);
