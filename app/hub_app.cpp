@@ -12,7 +12,6 @@
 #include <fstream>
 #include <thread>
 
-#include "games/ballhit/UiManager_Ballhit.h"
 #include "gameserver/game_server.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/device/app_services.h"
@@ -116,7 +115,7 @@ bool HubApp::Setup(std::string& error) {
     BackEndSide::Api = m_settings.gameServerUrl;
     BackEndSide::ProtocolKey = m_settings.protocolKey;
     GetDataFromeJson::ConfigUrl = m_settings.configUrl;
-    UiManager_Ballhit::StoreAddress = m_settings.storeUrl;
+    AppServices::SetStoreUrl(m_settings.storeUrl);
     sdk::AdSimSettings& ads = sdk::SimSettings::Ads();
     ads.fillRate = m_settings.adFillRate;
     ads.loadSeconds = m_settings.adLoadSeconds;

@@ -7,8 +7,8 @@
 
 #include "app/command_line.h"
 #include "app/input_script.h"
-#include "app/settings.h"
 #include "platform/engine/engine.h"
+#include "platform/settings/settings.h"
 
 namespace ah {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "gameserver/config_document.h"
 #include "gameserver/default_config.h"
 #include "gameserver/game_server.h"
 #include "gameserver/ledger.h"
 #include "gameserver/records.h"
 #include "platform/engine/log.h"
+#include "platform/settings/settings.h"
 
 namespace {
 

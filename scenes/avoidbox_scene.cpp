@@ -4,6 +4,7 @@
 
 #include "core/Actionmanagment.h"
 #include "core/DestroyAndDesble.h"
+#include "core/MoveDowun.h"
 #include "core/TempData.h"
 #include "games/avoidbox/AvoidBoxCoinsController.h"
 #include "games/avoidbox/AvoidBoxEnamyController.h"
@@ -11,7 +12,6 @@
 #include "games/avoidbox/CallToDestroid.h"
 #include "games/avoidbox/EnamyCreatorForAvoidBox.h"
 #include "games/avoidbox/MoveBg.h"
-#include "games/avoidbox/MoveDowun.h"
 #include "games/avoidbox/moveSTarBg.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
@@ -68,7 +68,13 @@ ObjectTemplate BoxKind(const std::string& name, const std::string& shape, Color 
         auto* body = root.AddComponent<Body2D>();
         body->gravityScale = 0;
         body->fixedRotation = true;
-        root.AddComponent<BoxCollider2D>()->size = {tune::kBoxSize * 0.9f, tune::kBoxSize * 0.9f};
+        // The hit box follows the drawn outline, a little inside it, so a near miss stays one.
+        const float half = tune::kBoxSize * 0.45f;
+        if (shape == "diamond")
+            root.AddComponent<PolygonCollider2D>()->points = {
+                {0, -half}, {half, 0}, {0, half}, {-half, 0}};
+        else
+            root.AddComponent<BoxCollider2D>()->size = {half * 2, half * 2};
         root.AddComponent<MoveDowun>();
         root.AddComponent<AvoidBoxEnamyController>();
         Sprite2D(&root, shape, colour, {tune::kBoxSize, tune::kBoxSize}, 5);

@@ -324,9 +324,9 @@ ObjectTemplate PlatformTemplate(const InterceptionParts& parts) {
 
 ObjectTemplate NearMissTemplate() {
     return ObjectTemplate("NearMiss", [](SceneObject& root) {
-        SceneObject* glow = CreateObject("NearMissGlow", &root);  // child 0
-        Sprite2D(glow, "star", colours::kBoost.WithAlpha(0.6f), {1.2f, 1.2f}, 18);
-        SceneObject* label = CreateObject("NearMissText", &root);  // child 1
+        SceneObject* glow = CreateObject("NearMissGlow", &root);    // child 0
+        Sprite2D(glow, "star", colours::kBoost, {1.2f, 1.2f}, 18);  // the clip sets its alpha
+        SceneObject* label = CreateObject("NearMissText", &root);   // child 1
         WorldLabel(label, "+1", 0.7f, Color::White(), 19);
         root.AddComponent<DestroyAndDesble>();
         auto* anim = root.AddComponent<Animator>();
@@ -457,8 +457,9 @@ void BuildBallHit() {
                                      bind(&UiManager_Ballhit::BoostBulletBtn), look::kText);
     boostObj->SetActive(false);
 
-    SceneObject* blink =
-        UiPanel(canvas.hud, "BlinkEffact", {0, 0}, {1, 1}, Color::White().WithAlpha(0));
+    // Opaque white under the clip's alpha, which is multiplied into it.
+    SceneObject* blink = UiPanel(canvas.hud, "BlinkEffact", {0, 0}, {1, 1}, Color::White());
+    blink->GetComponent<Image>()->color = Color::White().WithAlpha(0);
     blink->AddComponent<DestroyAndDesble>();
     auto* blinkAnim = blink->AddComponent<Animator>();
     blinkAnim->AddState("Blink",

@@ -1,5 +1,5 @@
 #pragma once
-// The games the Hub offers, in the order of its buttons.
+// The games the Hub offers, in the order of its buttons (from the scene table in scenes.cpp).
 #include <string>
 #include <vector>
 

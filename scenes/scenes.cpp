@@ -3,28 +3,52 @@
 #include "platform/engine/engine.h"
 #include "scenes/hub_games.h"
 
+// Every scene, one row each: name (what the game server sees after "DD_"), build index, and the
+// Hub button's title and colour. A scene without a title gets no button; the Hub's buttons follow
+// the rows' order. A scene's builder is Build<name>.
+#define AH_SCENE_TABLE(SCENE)                          \
+    SCENE(Hub, 0, nullptr, 0, 0, 0)                    \
+    SCENE(AvoidBox, 8, "Avoid Box", 255, 112, 98)      \
+    SCENE(BallHit, 1, "Ball Hit", 98, 182, 255)        \
+    SCENE(TwoCars, 9, "Two Cars", 255, 196, 80)        \
+    SCENE(CarRacing, 3, "Car Racing", 150, 230, 110)
+
 namespace scenes {
-void BuildHub();
-void BuildAvoidBox();
-void BuildBallHit();
-void BuildCarRacing();
-void BuildTwoCars();
+
+#define AH_SCENE_BUILDER(name, index, title, r, g, b) void Build##name();
+AH_SCENE_TABLE(AH_SCENE_BUILDER)
+#undef AH_SCENE_BUILDER
+
+namespace {
+
+struct SceneRow {
+    const char* name;
+    int buildIndex;
+    void (*build)();
+    const char* title;
+    ah::Color colour;
+};
+
+#define AH_SCENE_ROW(name, index, title, r, g, b) \
+    {#name, index, Build##name, title, ah::Color::Rgb8(r, g, b)},
+const SceneRow kScenes[] = {AH_SCENE_TABLE(AH_SCENE_ROW)};
+#undef AH_SCENE_ROW
+
+}  // namespace
 
 const std::vector<HubGame>& HubGames() {
-    static const std::vector<HubGame> games = {
-        {"AvoidBox", "Avoid Box", ah::Color::Rgb8(255, 112, 98)},
-        {"BallHit", "Ball Hit", ah::Color::Rgb8(98, 182, 255)},
-        {"TwoCars", "Two Cars", ah::Color::Rgb8(255, 196, 80)},
-        {"CarRacing", "Car Racing", ah::Color::Rgb8(150, 230, 110)},
-    };
+    static const std::vector<HubGame> games = [] {
+        std::vector<HubGame> out;
+        for (const SceneRow& row : kScenes)
+            if (row.title) out.push_back({row.name, row.title, row.colour});
+        return out;
+    }();
     return games;
 }
+
 }  // namespace scenes
 
 void RegisterScenes(ah::Engine& engine) {
-    engine.RegisterScene("Hub", 0, scenes::BuildHub);
-    engine.RegisterScene("BallHit", 1, scenes::BuildBallHit);
-    engine.RegisterScene("CarRacing", 3, scenes::BuildCarRacing);
-    engine.RegisterScene("AvoidBox", 8, scenes::BuildAvoidBox);
-    engine.RegisterScene("TwoCars", 9, scenes::BuildTwoCars);
+    for (const scenes::SceneRow& row : scenes::kScenes)
+        engine.RegisterScene(row.name, row.buildIndex, row.build);
 }

@@ -35,9 +35,10 @@ Text* Label(SceneObject* parent, const std::string& name, Vec2 pos, const std::s
 }
 
 // "Fade_In": the black cover goes from clear to opaque before a scene change or the run-over
-// screen.
+// screen. The cover itself is opaque: the clip animates the alpha that is multiplied into it.
 SceneObject* FadeCover(SceneObject* parent) {
-    SceneObject* fade = UiPanel(parent, "FadeAnim", {0, 0}, {1, 1}, Color{0, 0, 0, 0});
+    SceneObject* fade = UiPanel(parent, "FadeAnim", {0, 0}, {1, 1}, Color::Black());
+    fade->GetComponent<Image>()->color = Color::White().WithAlpha(0);
     auto* anim = fade->AddComponent<Animator>();
     anim->AddState("Idle",
                    AnimationClip{"Idle", 0.1f, false, {{"", TrackProperty::Alpha, {{0, 0}}}}, {}});

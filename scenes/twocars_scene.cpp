@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/Actionmanagment.h"
+#include "core/MoveDowun.h"
 #include "core/TempData.h"
 #include "games/avoidbox/CallToDestroid.h"
-#include "games/avoidbox/MoveDowun.h"
 #include "games/twocars/TwoCar_BlueCarManager.h"
 #include "games/twocars/TwoCar_CheckCallobj.h"
 #include "games/twocars/TwoCar_GameManager.h"

@@ -1,29 +1,41 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, the sanitizer build
-# (address and undefined behaviour), a short run of each fuzz target, and a window check under Xvfb.
+# (address and undefined behaviour), the optimised Release build, a short run of each fuzz target,
+# and a window check under Xvfb. Every build treats warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
+echo "== layers"
+tools/check-includes.sh
+
 echo "== build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARCADEHUB_WERROR=ON >/dev/null
 ninja -C build
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
 echo "== sanitizer build"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DARCADEHUB_SANITIZE=ON -DARCADEHUB_BENCH=OFF >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DARCADEHUB_SANITIZE=ON -DARCADEHUB_BENCH=OFF \
+  -DARCADEHUB_WERROR=ON >/dev/null
 ninja -C build-asan
 echo "== tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
 
+echo "== release build"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DARCADEHUB_BENCH=OFF \
+  -DARCADEHUB_WERROR=ON >/dev/null
+ninja -C build-release
+echo "== tests of the release build"
+ctest --test-dir build-release --output-on-failure -j "$jobs" --timeout 300
+
 if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   echo "== fuzz targets"
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DARCADEHUB_FUZZ=ON -DARCADEHUB_TESTS=ON -DARCADEHUB_BENCH=OFF >/dev/null
+    -DARCADEHUB_FUZZ=ON -DARCADEHUB_TESTS=ON -DARCADEHUB_BENCH=OFF -DARCADEHUB_WERROR=ON >/dev/null
   targets=$(cd tests/fuzz && ls *_fuzz.cpp | sed 's/\.cpp$//')
   ninja -C build-fuzz $targets
   for t in $targets; do

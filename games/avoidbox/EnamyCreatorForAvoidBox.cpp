@@ -1,8 +1,8 @@
 #include "games/avoidbox/EnamyCreatorForAvoidBox.h"
 
 #include "core/MainGameManager.h"
+#include "core/MoveDowun.h"
 #include "core/TempData.h"
-#include "games/avoidbox/MoveDowun.h"
 #include "platform/engine/input.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"

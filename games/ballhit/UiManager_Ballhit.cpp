@@ -67,7 +67,7 @@ void UiManager_Ballhit::MainPlay_btn() {
 }
 
 void UiManager_Ballhit::RateUsBtn() {
-    ah::AppServices::OpenURL(StoreAddress + ah::AppServices::Identifier());
+    ah::AppServices::OpenURL(ah::AppServices::StoreUrl() + ah::AppServices::Identifier());
 }
 
 void UiManager_Ballhit::MoreGameBtn() {

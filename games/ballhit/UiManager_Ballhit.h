@@ -7,8 +7,6 @@
 class UiManager_Ballhit : public ah::SceneComponent {
     AH_COMPONENT(UiManager_Ballhit)
 public:
-    /// The store's details page; the application identifier is appended as the `id` value.
-    static inline std::string StoreAddress = "https://play.google.com/store/apps/details?id=";
     /// The store's page of the maker's games.
     static inline std::string MoreGamesAddress =
         "https://play.google.com/store/apps/developer?id=ArcadeHub";

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "core/MainGameManager.h"
+#include "core/MoveDowun.h"
 #include "core/TempData.h"
-#include "games/avoidbox/MoveDowun.h"
 #include "games/twocars/TwoCar_GameManager.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/log.h"

@@ -21,6 +21,7 @@ namespace {
 // The same defaults the settings file starts from, so a program that sets nothing still works.
 constexpr const char* kDefaultVersion = "1.0";
 constexpr const char* kDefaultIdentifier = "com.arcadehub.games";
+constexpr const char* kDefaultStoreUrl = "https://play.google.com/store/apps/details?id=";
 constexpr const char* kDefaultBrowser = "xdg-open";
 constexpr size_t kMaxUrlLength = 8192;
 
@@ -28,6 +29,7 @@ struct AppState {
     std::mutex mutex;
     std::string version = kDefaultVersion;
     std::string identifier = kDefaultIdentifier;
+    std::string storeUrl = kDefaultStoreUrl;
     std::vector<std::string> openedUrls;
     bool launchBrowser = false;
     std::string browser = kDefaultBrowser;
@@ -129,6 +131,18 @@ std::string AppServices::Identifier() {
     AppState& s = State();
     std::lock_guard lock(s.mutex);
     return s.identifier;
+}
+
+void AppServices::SetStoreUrl(std::string_view url) {
+    AppState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.storeUrl = url;
+}
+
+std::string AppServices::StoreUrl() {
+    AppState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.storeUrl;
 }
 
 bool AppServices::OpenURL(std::string_view url) {
@@ -249,6 +263,7 @@ void AppServices::Reset() {
     std::lock_guard lock(s.mutex);
     s.version = kDefaultVersion;
     s.identifier = kDefaultIdentifier;
+    s.storeUrl = kDefaultStoreUrl;
     s.openedUrls.clear();
     s.launchBrowser = false;
     s.browser = kDefaultBrowser;

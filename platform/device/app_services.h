@@ -22,6 +22,10 @@ public:
     /// The application identifier used by the app store (default "com.arcadehub.games").
     static void SetIdentifier(std::string_view identifier);
     static std::string Identifier();
+    /// The app store's details page, to which the identifier is appended as the `id` value
+    /// (default "https://play.google.com/store/apps/details?id=").
+    static void SetStoreUrl(std::string_view url);
+    static std::string StoreUrl();
 
     /// Opens `url` in the browser. Only http:// and https:// addresses without spaces or control
     /// characters are accepted; anything else is refused with a warning and returns false. An

@@ -1,12 +1,12 @@
 // Avoid Box components: the player, the spawner and its difficulty, falling and freezing, the
 // remover and the scrolling background.
+#include "core/MoveDowun.h"
 #include "games/avoidbox/AvoidBoxCoinsController.h"
 #include "games/avoidbox/AvoidBoxEnamyController.h"
 #include "games/avoidbox/AvoidBoxPlayerController.h"
 #include "games/avoidbox/CallToDestroid.h"
 #include "games/avoidbox/EnamyCreatorForAvoidBox.h"
 #include "games/avoidbox/MoveBg.h"
-#include "games/avoidbox/MoveDowun.h"
 #include "games/avoidbox/moveSTarBg.h"
 #include "platform/engine/camera.h"
 #include "platform/physics/body2d.h"
@@ -153,6 +153,26 @@ TEST_F(AvoidBoxTest, TwentySecondsAfterTheTapTheRateIsSixAndNewBoxesFallFaster) 
     EXPECT_NEAR(moves.back()->Speed, spawner->FallSpeed(), 1e-4);
 }
 
+TEST_F(AvoidBoxTest, CoinsTakeTheSpawnersCurrentSpeedToo) {
+    LoadAvoidBox();
+    spawner->CoinsGanarateRate = 9;  // every spawn a coin
+    Tap();
+    size_t seen = 0;
+    std::vector<float> speeds;
+    for (int frame = 0; frame < 600; ++frame) {
+        const float speed = spawner->FallSpeed();  // a spawn uses the speed it finds
+        engine.Frame(kFrame);
+        std::vector<MoveDowun*> moves = engine.FindAllOfType<MoveDowun>();
+        for (; seen < moves.size(); ++seen) {
+            EXPECT_EQ(moves[seen]->Object().Name(), "Coin");
+            EXPECT_NEAR(moves[seen]->Speed, speed, 1e-4);
+            speeds.push_back(moves[seen]->Speed);
+        }
+    }
+    ASSERT_GE(speeds.size(), 4u);
+    EXPECT_GT(speeds.back(), speeds.front() + 0.5f);
+}
+
 TEST_F(AvoidBoxTest, TheDifficultyRisesEvenWhenThePlayerRunsItsFrameHookFirst) {
     LoadAvoidBox(/*spawnerOrder=*/10);
     Tap();
@@ -230,6 +250,11 @@ TEST_F(AvoidBoxTest, ThePlayerFollowsTheFingerOnlyWithinItsLimitsAndAtAFixedHeig
     RunFor(3);
     EXPECT_FLOAT_EQ(p.Position().x, -2);
     EXPECT_FLOAT_EQ(p.Position().y, -2.6f);
+
+    // While the finger is down the player keeps its tilt.
+    p.SetEulerAngles({0, 0, 40});
+    RunFor(0.5);
+    EXPECT_NEAR(p.EulerAngles().z, 40, 1e-3);
 
     // Let go: the player turns back upright and stays where it is.
     ah::Input::QueueRelease();

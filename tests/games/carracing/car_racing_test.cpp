@@ -161,7 +161,7 @@ TEST_F(CarRacingPlay, TheFirstTapStartsTheChainsOnceAndNothingMovesBefore) {
     EXPECT_TRUE(Log::Contains("EnamyRate = 0.98"));
     EXPECT_FLOAT_EQ(controller()->MoveSpeed, startSpeed + 0.1f);
     SceneObject* enemy = h.engine().FindWithTag("Enamy");
-    EXPECT_FLOAT_EQ(enemy->GetComponent<Move>()->Speed, CarAndCoinGanaratore::kEnamySpeed);
+    EXPECT_FLOAT_EQ(enemy->GetComponent<Move>()->Speed, 1) << "enemy cars drive up at 1 unit/s";
     EXPECT_GT(enemy->Position().y, camera()->Object().Position().y + camera()->orthographicSize)
         << "enemy cars appear ahead, out of view";
 
@@ -240,7 +240,10 @@ TEST_F(CarRacingPlay, TheSignOfTheFingersWorldXDecidesTheTiltWhereverTheCarIs) {
         car()->SetRotation(Quat::Identity());
         HoldAtWorldX(c.fingerX);
         const float x0 = car()->Position().x;
-        h.RunFor(0.25);
+        h.Frame();
+        EXPECT_GT(std::fabs(SignedZ(*car())), 0.05f * angle) << "it starts to lean at once";
+        EXPECT_LT(std::fabs(SignedZ(*car())), 0.5f * angle) << "and eases into the tilt";
+        h.RunFor(0.25 - kFrame);
         EXPECT_EQ(c.tilt<0, car()->Position().x> x0) << "it drifts the way it leans";
         h.RunFor(0.75);
         EXPECT_NEAR(SignedZ(*car()), c.tilt, 0.5f);

@@ -10,8 +10,8 @@
 #include "core/Actionmanagment.h"
 #include "core/GameMode.h"
 #include "core/MainGameManager.h"
+#include "core/MoveDowun.h"
 #include "core/TempData.h"
-#include "games/avoidbox/MoveDowun.h"
 #include "games/twocars/TwoCar_BlueCarManager.h"
 #include "games/twocars/TwoCar_GameManager.h"
 #include "games/twocars/TwoCar_RedCarManager.h"
@@ -200,6 +200,34 @@ TEST_F(TwoCarsPlay, ATapOnAHalfFlipsOnlyThatHalfsCar) {
     EXPECT_EQ(MainGameManager::gameMode, GameMode::Play);
     EXPECT_EQ(red()->Flag(), redFlag);
     EXPECT_EQ(blue()->Flag(), blueFlag);
+}
+
+TEST_F(TwoCarsPlay, TapsOutsidePlayFlipNoCarAndTheCloudsShowOnlyInPlay) {
+    StartRun();
+    ASSERT_TRUE(h.TapUi("PauseButton"));
+    ASSERT_EQ(MainGameManager::gameMode, GameMode::Pause);
+    for (float x : {180.f, 900.f}) {
+        h.Tap(x, 1500);  // on the dimmed pause panel, away from its buttons
+        h.RunFor(0.3);
+    }
+    EXPECT_FALSE(h.Object("Cloud_L")->ActiveSelf());
+    EXPECT_FALSE(h.Object("Cloud_R")->ActiveSelf());
+    ASSERT_TRUE(h.TapUi("ResumeButton"));
+    h.RunFor(0.3);
+    EXPECT_FALSE(red()->Flag());
+    EXPECT_FALSE(blue()->Flag());
+    EXPECT_NEAR(carX("RedCar"), -kOuter, 1e-3);
+    EXPECT_NEAR(carX("BlueCar"), kOuter, 1e-3);
+    EXPECT_TRUE(h.Object("Cloud_L")->ActiveSelf());
+
+    ClearFalling();
+    Place("RedObstacle", {-kOuter, kCarY, 0});
+    ASSERT_TRUE(h.RunUntil([] { return MainGameManager::gameMode == GameMode::Over; }, 0.1));
+    h.Tap(900, 1500);
+    h.RunFor(0.3);
+    EXPECT_FALSE(blue()->Flag()) << "a tap after the run is over";
+    EXPECT_NEAR(carX("BlueCar"), kOuter, 1e-3);
+    EXPECT_FALSE(h.Object("Cloud_R")->ActiveSelf());
 }
 
 TEST_F(TwoCarsPlay, EachTapFlipsOnceWhateverTheNumberOfPhysicsStepsInItsFrame) {

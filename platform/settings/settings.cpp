@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "platform/settings/settings.h"
 
 #include <fcntl.h>
 #include <openssl/rand.h>

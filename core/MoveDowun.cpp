@@ -1,4 +1,4 @@
-#include "games/avoidbox/MoveDowun.h"
+#include "core/MoveDowun.h"
 
 #include "core/MainGameManager.h"
 #include "platform/engine/time.h"
