@@ -12,6 +12,8 @@
 #include <fstream>
 #include <thread>
 
+#include "ads/FacebookAdsManager.h"
+#include "ads/VidoraAdsManager.h"
 #include "gameserver/game_server.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/device/app_services.h"
@@ -116,6 +118,9 @@ bool HubApp::Setup(std::string& error) {
     BackEndSide::ProtocolKey = m_settings.protocolKey;
     GetDataFromeJson::ConfigUrl = m_settings.configUrl;
     AppServices::SetStoreUrl(m_settings.storeUrl);
+    FacebookAdsManager::RewadedId = m_settings.facebookRewardedId;
+    FacebookAdsManager::RewadedId_cpm = m_settings.facebookRewardedCpmId;
+    VidoraAdsManager::gameID = m_settings.vidoraId;
     sdk::AdSimSettings& ads = sdk::SimSettings::Ads();
     ads.fillRate = m_settings.adFillRate;
     ads.loadSeconds = m_settings.adLoadSeconds;

@@ -1,5 +1,7 @@
 // The Hub (build index 0): the balance, the version, the settings toggles and a button for each
 // game, plus the persistent objects every scene relies on.
+#include "ads/FacebookAdsManager.h"
+#include "ads/VidoraAdsManager.h"
 #include "core/DestroyAndDesble.h"
 #include "core/MainGameManager.h"
 #include "core/SoundManager.h"
@@ -80,6 +82,8 @@ void BuildHub() {
     // The ad managers' object stays inactive until the remote configuration has been applied.
     SceneObject* ads = CreateObject("Adsmanager");
     ads->SetActive(false);
+    ads->AddComponent<FacebookAdsManager>();
+    ads->AddComponent<VidoraAdsManager>();
 
     // The update prompt, shown once per process when a newer version exists.
     SceneObject* update = UiPanel(canvas.root, "Update_Panel", {0, 0}, {1, 1}, look::kPanelDim);

@@ -16,9 +16,6 @@ Sprite look::ButtonSprite(Color c) {
     return Sprite{"rounded_box", c, ""};
 }
 
-namespace {
-
-// A full-screen dimmed panel with a card in the middle; returns the card.
 SceneObject* ModalPanel(SceneObject* parent, const std::string& name, Vec2 cardSize,
                         SceneObject** panelOut) {
     SceneObject* panel = UiPanel(parent, name, {0, 0}, {1, 1}, look::kPanelDim);
@@ -30,9 +27,11 @@ SceneObject* ModalPanel(SceneObject* parent, const std::string& name, Vec2 cardS
 }
 
 Text* Label(SceneObject* parent, const std::string& name, Vec2 pos, const std::string& text,
-            float size, Color colour = look::kText) {
+            float size, Color colour) {
     return UiText(parent, name, pos, {900, size * 1.6f}, text, size, colour)->GetComponent<Text>();
 }
+
+namespace {
 
 // "Fade_In": the black cover goes from clear to opaque before a scene change or the run-over
 // screen. The cover itself is opaque: the clip animates the alpha that is multiplied into it.
@@ -104,22 +103,11 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
         over->SetActive(false);
         ui->Over_Panel = over;
 
-        SceneObject* offer = nullptr;
-        card = ModalPanel(out.root, "GetDoble_Panel", {840, 700}, &offer);
-        Label(card, "OfferTitle", {0, 200}, "Double your coins?", 72);
-        offer->SetActive(false);
-        ui->GetDoble_Panel = offer;
-
-        SceneObject* reward = nullptr;
-        card = ModalPanel(out.root, "GetRewarded_Panel", {840, 700}, &reward);
-        Label(card, "RewardTitle", {0, 200}, "Get Reward", 80);
-        UiButton(card, "RewardContinueButton", {0, -200}, {560, 150},
-                 look::ButtonSprite(look::kButton), "Continue",
-                 bind(&UiManager::ReloadAftrGetReward));
-        reward->SetActive(false);
-        ui->GetRewarded_Panel = reward;
+        BuildDoubleOffer(out.root, *ui);
+        BuildRewardPanel(out.root, *ui);
     } else {
         ui->Version_txt = Label(out.hud, "VersionText", {0, -900}, "Version", 40, look::kOff);
+        BuildRewardPanel(out.root, *ui);
     }
 
     SceneObject* wrong = nullptr;

@@ -1,11 +1,16 @@
 #pragma once
 // The "Canvas" every scene carries: the screen controller with its shared panels, texts and the
 // fade. Games add their own widgets to `hud`.
+#include <string>
+
 #include "platform/engine/scene_object.h"
 #include "platform/math/color.h"
 #include "platform/ui/sprite.h"
 
 class UiManager;
+namespace ah {
+class Text;
+}
 
 namespace scenes {
 
@@ -21,6 +26,9 @@ enum class CanvasKind { Hub, Game };
 /// and the pause, loading, run-over, double-offer, reward and error panels; the hub's has the
 /// balance, the version and the settings toggles (the hub adds its own buttons).
 SharedCanvas BuildSharedCanvas(CanvasKind kind);
+/// The double-reward offer (GetDoble_Panel) and the reward panel (GetRewarded_Panel), hidden.
+void BuildDoubleOffer(ah::SceneObject* canvas, UiManager& ui);
+void BuildRewardPanel(ah::SceneObject* canvas, UiManager& ui);
 
 // The look shared by every scene, in one place.
 namespace look {
@@ -33,5 +41,12 @@ inline constexpr ah::Color kButtonAlt{0.40f, 0.55f, 0.98f, 1};
 inline constexpr ah::Color kOff{0.42f, 0.44f, 0.52f, 1};
 ah::Sprite ButtonSprite(ah::Color c);
 }  // namespace look
+
+/// A full-screen dimmed panel that takes the taps, with a card in the middle; returns the card.
+ah::SceneObject* ModalPanel(ah::SceneObject* parent, const std::string& name, ah::Vec2 cardSize,
+                            ah::SceneObject** panelOut);
+/// A centred text label 900 pixels wide.
+ah::Text* Label(ah::SceneObject* parent, const std::string& name, ah::Vec2 pos,
+                const std::string& text, float size, ah::Color colour = look::kText);
 
 }  // namespace scenes

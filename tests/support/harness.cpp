@@ -16,6 +16,7 @@
 #include "platform/sdk/simulators.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
+#include "server/GetDataFromeJson.h"
 
 namespace ah::test {
 
@@ -38,6 +39,10 @@ Harness::Harness(Options options) {
     Log::ClearCapture();
     AppServices::Reset();
     sdk::ResetSimulators();
+    // Each harness is a fresh process: the configuration is fetched (and the ads object
+    // switched on) again.
+    GetDataFromeJson::DataAlredyGet = false;
+    GetDataFromeJson::skyedForupdate = false;
     const std::string configDir = m_dir.path() + "/config";
     std::filesystem::create_directories(configDir);
     m_http = std::make_shared<ScriptedTransport>();
