@@ -168,9 +168,9 @@ void FacebookAdsManager::Show(const Placement& p) {
         m_unpaid = ad;
         return;
     }
-    // Nothing on screen and nothing to pay; a fresh ad keeps the next request possible.
-    Log::Warning("Rewarded video could not be shown: a new one is loaded");
-    Load(p);
+    // Nothing on screen and nothing to pay; like a failed load, a fresh ad follows in 40 s.
+    Log::Warning("Rewarded video could not be shown: a new one loads in 40 s");
+    Schedule(p.loadMethod, 40);
 }
 
 void FacebookAdsManager::Reward() {
