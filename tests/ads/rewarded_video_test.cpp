@@ -29,9 +29,10 @@ protected:
                                  sdk::SimSettings::Ads().videoSeconds = 5;
                                  if (script) script();
                              }});
-        h->RunFor(1.5);
+        // The configuration switches the ads object on; the first loads then take a second.
+        ASSERT_TRUE(h->RunUntil([] { return FacebookAdsManager::Inst.IsAlive(); }, 10));
+        h->RunFor(1.2);
         fb = FacebookAdsManager::Inst.Get();
-        ASSERT_NE(fb, nullptr);
     }
     UiManager* Ui() const { return h->Object("Canvas")->GetComponent<UiManager>(); }
     static int Lines(const std::string& text) {

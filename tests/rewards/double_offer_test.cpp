@@ -30,14 +30,23 @@ class DoubleOfferTest : public ::testing::Test {
 protected:
     void Start(const std::string& network, std::function<void()> script = {}) {
         h = std::make_unique<Harness>(Harness::Options{
-            .scene = "AvoidBox", .seed = 5, .realServer = true, .beforeHub = [script] {
+            .scene = "Hub", .seed = 5, .realServer = true, .beforeHub = [script] {
                 sdk::SimSettings::Ads().loadSeconds = 1;
                 sdk::SimSettings::Ads().videoSeconds = 15;
                 if (script) script();
             }});
+        // As a player would: the hub gets its configuration and its first videos, then a game
+        // opens.
+        ASSERT_TRUE(h->RunUntil(
+            [] {
+                return FacebookAdsManager::Inst && FacebookAdsManager::Inst->VideoisLoaded &&
+                       VidoraAdsManager::inst && VidoraAdsManager::inst->IsLoded("rewardedVideo");
+            },
+            10));
         PreferenceStore::SetString(PrefKeys::Rewarded_Ads, network);
-        // The hub's managers load their first videos while the game opens.
-        h->RunFor(2);
+        h->engine().LoadScene("AvoidBox");
+        ASSERT_TRUE(h->RunUntil([&] { return h->engine().ActiveSceneName() == "AvoidBox"; }, 1));
+        h->Frame();
     }
     UiManager* Ui() const { return h->Object("Canvas")->GetComponent<UiManager>(); }
     bool Shown(const std::string& name) const {
