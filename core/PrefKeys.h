@@ -32,6 +32,8 @@ inline constexpr std::string_view TargetDate = "TargetDate";  // en-US date text
 inline constexpr std::string_view PlayDate = "PlayDate";      // en-US date text
 inline constexpr std::string_view ShowAdsForSpinner_Date = "ShowAdsForSpinner_Date";
 inline constexpr std::string_view UserAdsSpinner = "UserAdsSpinner";  // int as text
+/// Coin uploads not yet answered (a JSON list), kept so that no exit loses them.
+inline constexpr std::string_view UploadOutbox = "UploadOutbox";
 
 // --- written only by the remote configuration (all texts) ---
 inline constexpr std::string_view Rewarded_Ads = "Rewarded_Ads";  // "Facebook", "Vidora" or other

@@ -1,26 +1,261 @@
 #include "gameserver/game_server.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <chrono>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/engine/log.h"
 
 namespace ah::gameserver {
 namespace {
 
-void ReuseAddressOnly(int sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr size_t kHeaderLimit = 8 * 1024;
+// Bytes read but not yet parsed; a chunk-size line that never ends is refused at this size.
+constexpr size_t kBufferLimit = kHeaderLimit + 8 * 1024;
+// A client that is told "no" keeps sending its body; reading it out for this long lets the
+// answer reach it instead of a reset.
+constexpr auto kLingerTime = std::chrono::seconds(1);
+
+SteadyClock::duration Seconds(double seconds) {
+    return std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double>(seconds > 0 ? seconds : 0.001));
 }
 
-void Reply(httplib::Response& res, const HandlerResult& result) {
-    res.status = result.status;
-    res.set_content(result.body, result.contentType.c_str());
+// Every connection is a descriptor; the soft limit (often 1,024) would refuse a crowd of
+// idle keep-alive clients long before the machine runs short.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
+
+class Session;
 
 }  // namespace
+
+struct GameServer::Http {
+    ServerOptions options;
+    RequestHandler* handler = nullptr;
+    std::mutex sessionsMutex;
+    std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
+    std::atomic<bool> stopping{false};
+    // Declared after the session table: sessions still queued in the context unregister
+    // themselves when it is destroyed.
+    asio::io_context io;
+    tcp::acceptor acceptor{io};
+    asio::steady_timer acceptRetry{io};
+    std::optional<asio::thread_pool> workers;
+    std::vector<std::thread> ioThreads;
+
+    void Accept();
+    HandlerResult Respond(const http::request<http::string_body>& request) const;
+};
+
+namespace {
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(tcp::socket socket, GameServer::Http& server)
+        : m_stream(std::move(socket)), m_server(server), m_buffer(kBufferLimit) {}
+    ~Session() {
+        std::lock_guard lock(m_server.sessionsMutex);
+        m_server.sessions.erase(this);
+    }
+
+    void Start() {
+        {
+            std::lock_guard lock(m_server.sessionsMutex);
+            m_server.sessions.emplace(this, weak_from_this());
+        }
+        asio::dispatch(m_stream.get_executor(), [self = shared_from_this()] { self->Await(); });
+    }
+
+    /// On the session's strand: a connection waiting for a request closes now; one whose answer
+    /// is being made closes once it is written.
+    void Shut() {
+        m_closing = true;
+        if (!m_busy) Close();
+    }
+    auto Executor() { return m_stream.get_executor(); }
+
+private:
+    // Waits for the first byte of the next request under the short keep-alive idle time.
+    void Await() {
+        if (m_closing) return Close();
+        if (m_buffer.size() > 0) return ReadHeader();
+        m_stream.expires_after(Seconds(m_server.options.idleTimeoutSeconds));
+        m_stream.async_read_some(m_buffer.prepare(4096),
+                                 [self = shared_from_this()](beast::error_code ec, size_t n) {
+                                     self->m_buffer.commit(n);
+                                     if (ec || self->m_closing) return self->Close();
+                                     self->ReadHeader();
+                                 });
+    }
+
+    // One deadline for the whole request, headers and body, from its first byte: a client that
+    // trickles bytes is cut at it however often it sends.
+    void ReadHeader() {
+        m_parser.emplace();
+        m_parser->header_limit(kHeaderLimit);
+        m_parser->body_limit(m_server.options.maxBodyBytes);
+        m_stream.expires_after(Seconds(m_server.options.requestTimeoutSeconds));
+        http::async_read_header(m_stream, m_buffer, *m_parser,
+                                [self = shared_from_this()](beast::error_code ec, size_t) {
+                                    if (ec) return self->Fail(ec);
+                                    self->OnHeader();
+                                });
+    }
+
+    void OnHeader() {
+        const auto& header = m_parser->get();
+        const auto expect = header[http::field::expect];
+        if (beast::iequals(expect, "100-continue") && !m_parser->is_done()) {
+            m_continue.version(header.version());
+            m_continue.result(http::status::continue_);
+            http::async_write(m_stream, m_continue,
+                              [self = shared_from_this()](beast::error_code ec, size_t) {
+                                  if (ec) return self->Close();
+                                  self->ReadBody();
+                              });
+            return;
+        }
+        ReadBody();
+    }
+
+    void ReadBody() {
+        http::async_read(m_stream, m_buffer, *m_parser,
+                         [self = shared_from_this()](beast::error_code ec, size_t) {
+                             if (ec) return self->Fail(ec);
+                             self->Dispatch();
+                         });
+    }
+
+    void Fail(beast::error_code ec) {
+        if (ec == http::error::body_limit || ec == http::error::header_limit ||
+            ec == http::error::buffer_overflow)
+            return Answer({400, "request too large", "text/plain"}, 11, false);
+        // A request that does not parse is refused; a timeout, a reset or a closed connection
+        // has nobody left to answer.
+        if (ec.category() == http::make_error_code(http::error::end_of_stream).category() &&
+            ec != http::error::end_of_stream && ec != http::error::partial_message)
+            return Answer({400, "bad request", "text/plain"}, 11, false);
+        Close();
+    }
+
+    // The handler may wait on the disk: it runs on the worker pool, never on an I/O thread.
+    void Dispatch() {
+        m_busy = true;
+        auto request = std::make_shared<http::request<http::string_body>>(m_parser->release());
+        asio::post(*m_server.workers, [self = shared_from_this(), request] {
+            HandlerResult result = self->m_server.Respond(*request);
+            asio::post(self->Executor(), [self, request, result = std::move(result)]() mutable {
+                self->Answer(std::move(result), request->version(), request->keep_alive());
+            });
+        });
+    }
+
+    void Answer(HandlerResult result, unsigned version, bool keepAlive) {
+        m_busy = true;
+        m_response = {};
+        m_response.version(version);
+        m_response.result(static_cast<unsigned>(result.status));
+        m_response.set(http::field::content_type, result.contentType);
+        m_response.body() = std::move(result.body);
+        m_response.keep_alive(keepAlive && !m_closing && !m_server.stopping);
+        m_response.prepare_payload();
+        m_stream.expires_after(Seconds(m_server.options.requestTimeoutSeconds));
+        http::async_write(m_stream, m_response,
+                          [self = shared_from_this()](beast::error_code ec, size_t) {
+                              self->m_busy = false;
+                              if (ec) return self->Close();
+                              if (!self->m_response.keep_alive()) return self->Linger();
+                              self->Await();
+                          });
+    }
+
+    // Half-closes, then drops what the client still sends until it closes too or time is up.
+    void Linger() {
+        beast::error_code ignored;
+        m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        m_stream.expires_after(kLingerTime);
+        Drain();
+    }
+    void Drain() {
+        m_buffer.clear();
+        m_stream.async_read_some(m_buffer.prepare(4096),
+                                 [self = shared_from_this()](beast::error_code ec, size_t) {
+                                     if (ec) return self->Close();
+                                     self->Drain();
+                                 });
+    }
+
+    void Close() {
+        beast::error_code ignored;
+        m_stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        m_stream.close();
+    }
+
+    beast::tcp_stream m_stream;
+    GameServer::Http& m_server;
+    beast::flat_buffer m_buffer;
+    std::optional<http::request_parser<http::string_body>> m_parser;
+    http::response<http::string_body> m_response;
+    http::response<http::empty_body> m_continue;
+    bool m_busy = false;
+    bool m_closing = false;
+};
+
+}  // namespace
+
+void GameServer::Http::Accept() {
+    acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+        if (stopping || ec == asio::error::operation_aborted) return;
+        if (ec) {
+            // Out of descriptors or memory: try again shortly rather than spin.
+            Log::Warning("game server: cannot accept a connection: " + ec.message());
+            acceptRetry.expires_after(std::chrono::milliseconds(100));
+            acceptRetry.async_wait([this](beast::error_code waitError) {
+                if (!waitError) Accept();
+            });
+            return;
+        }
+        beast::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        std::make_shared<Session>(std::move(socket), *this)->Start();
+        Accept();
+    });
+}
+
+HandlerResult GameServer::Http::Respond(const http::request<http::string_body>& request) const {
+    std::string_view path = request.target();
+    path = path.substr(0, path.find('?'));
+    switch (request.method()) {
+        case http::verb::post:
+            return handler->Handle(path, request.body());
+        case http::verb::get:
+            return handler->HandleGet(path);
+        default:
+            return RequestHandler::IsProtocolPath(path) || path == kConfigDocumentPath
+                       ? HandlerResult{400, "method not allowed here", "text/plain"}
+                       : HandlerResult{404, "unknown path", "text/plain"};
+    }
+}
 
 GameServer::GameServer() = default;
 
@@ -34,102 +269,89 @@ bool GameServer::Start(const ServerOptions& options, std::string& error) {
         return false;
     }
     if (!m_handler.Open(options, error)) return false;
+    RaiseDescriptorLimit();
 
-    auto http = std::make_unique<httplib::Server>();
-    const int threads = options.threads > 0 ? options.threads : 1;
-    http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    http->set_tcp_nodelay(true);
-    http->set_keep_alive_max_count(1000);
-    // Short idle keep-alive: each worker serves one connection at a time, and Stop waits for it.
-    http->set_keep_alive_timeout(2);
-    http->set_read_timeout(5, 0);
-    http->set_write_timeout(5, 0);
-    http->set_payload_max_length(options.maxBodyBytes);
-    // httplib's default sets SO_REUSEPORT, which lets a second server bind the same port and
-    // take half of the requests to its own books. SO_REUSEADDR alone still allows a quick
-    // restart. The socket is kept to widen httplib's listen backlog of 5 after binding.
-    int listenSocket = -1;
-    http->set_socket_options([&listenSocket](int sock) {
-        ReuseAddressOnly(sock);
-        listenSocket = sock;
-    });
-    const httplib::Server::HandlerWithResponse tooLarge = [](const httplib::Request&,
-                                                             httplib::Response& res) {
-        // A body over the limit is a request we refuse like any other that does not open.
-        if (res.status == 413) {
-            res.status = 400;
-            res.set_content("request too large", "text/plain");
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    };
-    http->set_error_handler(tooLarge);
-
-    RequestHandler* handler = &m_handler;
-    http->Post(".*", [handler](const httplib::Request& req, httplib::Response& res) {
-        Reply(res, handler->Handle(req.path, req.body));
-    });
-    http->Get(".*", [handler](const httplib::Request& req, httplib::Response& res) {
-        Reply(res, handler->HandleGet(req.path));
-    });
-    const auto other = [](const httplib::Request& req, httplib::Response& res) {
-        Reply(res, RequestHandler::IsProtocolPath(req.path) || req.path == kConfigDocumentPath
-                       ? HandlerResult{400, "method not allowed here", "text/plain"}
-                       : HandlerResult{404, "unknown path", "text/plain"});
-    };
-    http->Put(".*", other);
-    http->Patch(".*", other);
-    http->Delete(".*", other);
-    http->Options(".*", other);
-
-    int port = options.port;
-    if (port == 0) {
-        port = http->bind_to_any_port(options.host);
-        if (port <= 0) {
-            error = "cannot bind " + options.host + " to any port";
-            return false;
-        }
-    } else if (!http->bind_to_port(options.host, port)) {
-        error = "cannot listen on " + options.host + ":" + std::to_string(port) +
-                " (in use, or not an address of this machine)";
+    auto http = std::make_unique<Http>();
+    http->options = options;
+    http->handler = &m_handler;
+    const std::string where = options.host + ":" + std::to_string(options.port);
+    beast::error_code ec;
+    tcp::resolver resolver(http->io);
+    const auto endpoints =
+        resolver.resolve(options.host, std::to_string(options.port),
+                         tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+    if (ec || endpoints.empty()) {
+        error = "cannot listen on " + where + " (not an address of this machine)";
         return false;
     }
-
-    // A burst of new connections (many hubs at once, a load test) overflows a backlog of 5
-    // and costs each dropped one a second; listening again only raises the limit.
-    if (listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
-    http->set_socket_options(ReuseAddressOnly);
-
-    m_listenEnded = false;
-    httplib::Server* raw = http.get();
-    m_thread = std::thread([this, raw] {
-        raw->listen_after_bind();
-        m_listenEnded = true;
-    });
-    // Stop must not race the listener's start: httplib ignores a stop that comes first.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!raw->is_running() && !m_listenEnded && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const tcp::endpoint endpoint = endpoints.begin()->endpoint();
+    // SO_REUSEADDR allows a quick restart; SO_REUSEPORT is left off so that a second server
+    // cannot bind the same port and take half of the requests to its own books.
+    http->acceptor.open(endpoint.protocol(), ec);
+    if (!ec) http->acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) http->acceptor.bind(endpoint, ec);
+    if (!ec) http->acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        error = options.port == 0
+                    ? "cannot bind " + options.host + " to any port"
+                    : "cannot listen on " + where + " (in use, or not an address of this machine)";
+        return false;
+    }
+    m_port = http->acceptor.local_endpoint().port();
+    http->workers.emplace(static_cast<size_t>(std::max(1, options.threads)));
+    http->Accept();
+    const int ioThreads = std::max(1, options.ioThreads);
+    for (int i = 0; i < ioThreads; ++i) {
+        Http* raw = http.get();
+        http->ioThreads.emplace_back([raw] { raw->io.run(); });
+    }
     m_http = std::move(http);
-    if (!raw->is_running()) {
-        Stop();
-        error = "the game server did not start listening";
-        return false;
-    }
-    m_port = port;
-    Log::Info("game server listening on " + options.host + ":" + std::to_string(port));
+    Log::Info("game server listening on " + options.host + ":" + std::to_string(m_port));
     return true;
 }
 
 void GameServer::Stop() {
-    if (m_http) m_http->stop();
-    if (m_thread.joinable()) m_thread.join();
-    if (m_http) Log::Info("game server stopped");
+    if (!m_http) return;
+    Http& h = *m_http;
+    h.stopping = true;
+    asio::post(h.io, [&h] {
+        beast::error_code ignored;
+        h.acceptor.close(ignored);
+        h.acceptRetry.cancel();
+    });
+    std::vector<std::shared_ptr<Session>> open;
+    {
+        std::lock_guard lock(h.sessionsMutex);
+        for (auto& [raw, weak] : h.sessions)
+            if (auto session = weak.lock()) open.push_back(std::move(session));
+    }
+    for (auto& session : open) asio::post(session->Executor(), [session] { session->Shut(); });
+    open.clear();
+    // Answers being made get a moment to go out; a slow client gets nothing more.
+    const auto deadline = SteadyClock::now() + Seconds(h.options.shutdownGraceSeconds);
+    while (SteadyClock::now() < deadline) {
+        {
+            std::lock_guard lock(h.sessionsMutex);
+            if (h.sessions.empty()) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    h.workers->join();
+    h.io.stop();
+    for (auto& thread : h.ioThreads) thread.join();
     m_http.reset();
+    Log::Info("game server stopped");
     m_port = 0;
 }
 
 bool GameServer::Running() const {
-    return m_http && m_http->is_running();
+    return m_http && !m_http->stopping;
+}
+
+size_t GameServer::Connections() const {
+    if (!m_http) return 0;
+    std::lock_guard lock(m_http->sessionsMutex);
+    return m_http->sessions.size();
 }
 
 HandlerResult GameServer::Handle(std::string_view path, std::string_view body) {

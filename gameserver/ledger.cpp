@@ -40,6 +40,13 @@ CREATE TABLE IF NOT EXISTS uploads(
     at INTEGER NOT NULL,
     answer TEXT NOT NULL,
     PRIMARY KEY(device, game));
+CREATE TABLE IF NOT EXISTS runs(
+    device TEXT NOT NULL REFERENCES devices(id),
+    run TEXT NOT NULL,
+    at INTEGER NOT NULL,
+    answer TEXT NOT NULL,
+    PRIMARY KEY(device, run)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS runs_by_time ON runs(at);
 )sql";
 
 }  // namespace
@@ -301,6 +308,32 @@ void Ledger::SaveUpload(Transaction& tx, std::string_view id, std::string_view g
         .Bind(4, now.Micros())
         .Bind(5, answer)
         .Run();
+}
+
+std::optional<std::string> Ledger::FindRun(Transaction& tx, std::string_view id,
+                                           std::string_view run) {
+    Statement& st = Prepare(tx, "SELECT answer FROM runs WHERE device = ?1 AND run = ?2");
+    st.Bind(1, id).Bind(2, run);
+    std::optional<std::string> answer;
+    if (st.Step()) answer = st.Text(0);
+    st.Reset();
+    return answer;
+}
+
+void Ledger::SaveRun(Transaction& tx, std::string_view id, std::string_view run, DateTime now,
+                     std::string_view answer) {
+    // A run's first answer is final: a second save of the same run would be a bug upstream.
+    Prepare(tx, "INSERT INTO runs(device, run, at, answer) VALUES(?1, ?2, ?3, ?4)")
+        .Bind(1, id)
+        .Bind(2, run)
+        .Bind(3, now.Micros())
+        .Bind(4, answer)
+        .Run();
+}
+
+int64_t Ledger::ForgetRunsBefore(Transaction& tx, DateTime before) {
+    Prepare(tx, "DELETE FROM runs WHERE at < ?1").Bind(1, before.Micros()).Run();
+    return sqlite3_changes(tx.m_conn->db);
 }
 
 }  // namespace ah::gameserver

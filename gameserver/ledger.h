@@ -1,6 +1,7 @@
 #pragma once
 // The server's books in SQLite: devices and their balances, a ledger row for every credit and
-// debit, redemptions, and the answers of recent uploads (so that a resend is not paid twice).
+// debit, redemptions, and the answers of recent uploads and of every upload's run id (so that a
+// resend is not paid twice).
 // WAL with synchronous=FULL: a committed credit survives a crash or a power cut.
 #include <cstdint>
 #include <map>
@@ -102,6 +103,15 @@ public:
                                            std::string_view game);
     void SaveUpload(Transaction& tx, std::string_view id, std::string_view game, int64_t amount,
                     DateTime now, std::string_view answer);
+
+    /// The first answer given to upload `run` of a device, if it is still kept.
+    std::optional<std::string> FindRun(Transaction& tx, std::string_view id, std::string_view run);
+    /// Keeps the answer of a device's upload `run`; every later copy of the run gets it back.
+    /// Throws LedgerError when the run is already kept.
+    void SaveRun(Transaction& tx, std::string_view id, std::string_view run, DateTime now,
+                 std::string_view answer);
+    /// Drops the runs answered before `before`; returns how many.
+    int64_t ForgetRunsBefore(Transaction& tx, DateTime before);
 
 private:
     static Statement& Prepare(Transaction& tx, const char* sql);

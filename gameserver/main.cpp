@@ -31,7 +31,7 @@ constexpr const char* kUsageText =
     "usage: arcadehub-server COMMAND [OPTIONS]\n"
     "\n"
     "commands:\n"
-    "  serve [--listen HOST:PORT] [--config FILE] [--data-dir DIR]\n"
+    "  serve [--listen HOST:PORT] [--config FILE] [--data-dir DIR] [--verbose]\n"
     "                      run the game server until interrupted (SIGINT or SIGTERM)\n"
     "  balance DEVICE      show a device's balance and its ledger\n"
     "  block DEVICE        block a device from redeeming\n"
@@ -48,6 +48,7 @@ struct Args {
     std::string config;
     std::string dataDir;
     bool help = false;
+    bool verbose = false;
 };
 
 int Usage(const std::string& message) {
@@ -61,6 +62,7 @@ void PrintHelp() {
               << "  --data-dir DIR      where the database lives (default: the settings' "
                  "[server] data_dir)\n"
               << "  --listen HOST:PORT  serve only; overrides the settings' [server] listen\n"
+              << "  --verbose           serve only; echo every request's log line here too\n"
               << "  --help              this text\n"
               << "DEVICE is the 12 hexadecimal digits a hub sends as its device id.\n";
 }
@@ -77,6 +79,8 @@ std::string ParseArgs(int argc, char** argv, Args& args) {
         };
         if (w == "--help" || w == "-h") {
             args.help = true;
+        } else if (w == "--verbose") {
+            args.verbose = true;
         } else if (w == "--listen") {
             if (!value(args.listen)) return "--listen needs HOST:PORT";
         } else if (w == "--config") {
@@ -104,6 +108,7 @@ std::string ParseArgs(int argc, char** argv, Args& args) {
     if (takesDevice && !IsDeviceId(args.device))
         return "DEVICE must be 12 hexadecimal digits, not " + args.device;
     if (!args.listen.empty() && args.command != "serve") return "--listen is for serve only";
+    if (args.verbose && args.command != "serve") return "--verbose is for serve only";
     return "";
 }
 
@@ -171,7 +176,8 @@ int Serve(const Args& args) {
 
     std::error_code ec;
     fs::create_directories(options.dataDir, ec);
-    Log::OpenFile((fs::path(options.dataDir) / "arcadehub-server.log").string());
+    // One line per request: at 50,000 a second an unbounded file fills a disk in hours.
+    Log::OpenFile((fs::path(options.dataDir) / "arcadehub-server.log").string(), 64u << 20, 5);
 
     // The workers inherit this mask, so only the wait below ever sees the signals.
     sigset_t stopSignals;
@@ -185,6 +191,8 @@ int Serve(const Args& args) {
         Log::Error("arcadehub-server: " + error);
         return kFailed;
     }
+    // The terminal keeps warnings and errors; every request's line is in the log file.
+    if (!args.verbose) Log::SetEchoLevel(LogLevel::Warning);
     const timespec tick{1, 0};
     int signal = -1;
     while (signal < 0) {

@@ -69,16 +69,33 @@ std::optional<RequestData> ParseRequestData(std::string_view json, std::string& 
         ReadInt(record, "package", data.package, error) &&
         ReadText(record, "ver", data.ver, error) && ReadBool(record, "flag", data.flag, error) &&
         ReadText(record, "time", data.time, error) &&
-        ReadText(record, "endtime", data.endtime, error))
+        ReadText(record, "endtime", data.endtime, error) &&
+        ReadText(record, "run", data.run, error))
         return data;
     return std::nullopt;
 }
 
-bool IsDeviceId(std::string_view mac) {
-    if (mac.size() != 12) return false;
-    for (char c : mac)
+namespace {
+bool IsHex(std::string_view text, size_t length) {
+    if (text.size() != length) return false;
+    for (char c : text)
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
     return true;
+}
+}  // namespace
+
+bool IsRunId(std::string_view run) {
+    return IsHex(run, 32);
+}
+
+std::string NormalizeRunId(std::string_view run) {
+    std::string id(run);
+    for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return id;
+}
+
+bool IsDeviceId(std::string_view mac) {
+    return IsHex(mac, 12);
 }
 
 std::string NormalizeDeviceId(std::string_view mac) {

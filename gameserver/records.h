@@ -20,11 +20,19 @@ struct RequestData {
     bool flag = false;
     std::string time;
     std::string endtime;
+    /// The upload's run id: the same for every copy of one upload, new for each run. Empty when
+    /// the client is older than run ids.
+    std::string run;
 };
 
 /// Reads a request record from its JSON text. Members are matched by name, unknown ones are
 /// ignored and null reads as unset; a member of the wrong type fails with a reason in `error`.
 std::optional<RequestData> ParseRequestData(std::string_view json, std::string& error);
+
+/// True for 32 hexadecimal digits.
+bool IsRunId(std::string_view run);
+/// The stored form of a run id: lowercase.
+std::string NormalizeRunId(std::string_view run);
 
 /// True for 12 hexadecimal digits.
 bool IsDeviceId(std::string_view mac);

@@ -157,6 +157,8 @@ HandlerResult RequestHandler::Handle(std::string_view path, std::string_view bod
     const auto data = ParseRequestData(opened.value->plaintext, error);
     if (!data) return Refuse(call, "not a request record: " + error);
     if (!IsDeviceId(data->mac)) return Refuse(call, "mac is not 12 hexadecimal digits");
+    if (call == kPlayGame && !data->run.empty() && !IsRunId(data->run))
+        return Refuse(call, "run is not 32 hexadecimal digits");
 
     const std::string id = NormalizeDeviceId(data->mac);
     const DateTime now = Now();
@@ -257,12 +259,21 @@ std::string RequestHandler::PlayGame(const RequestData& data, const std::string&
                                      std::string& outcome) {
     const std::string& game = data.game;
     const int64_t amount = data.junkdata;
+    const std::string run = NormalizeRunId(data.run);
     auto tx = m_ledger.Begin(true);
     Device device = Ensure(tx, id, now);
 
-    const auto previous = m_ledger.FindUpload(tx, id, game);
-    if (previous && previous->amount == amount && now >= previous->at &&
-        (now - previous->at).TotalSeconds() <= m_options.resendWindowSeconds) {
+    if (!run.empty()) {
+        // A run id tells a copy from a new run however late it comes; the time rule below is
+        // only for clients that send none.
+        if (auto answer = m_ledger.FindRun(tx, id, run)) {
+            tx.Commit();
+            outcome = "copy of run " + run + ", answered as before";
+            return *answer;
+        }
+    } else if (const auto previous = m_ledger.FindUpload(tx, id, game);
+               previous && previous->amount == amount && now >= previous->at &&
+               (now - previous->at).TotalSeconds() <= m_options.resendWindowSeconds) {
         tx.Commit();
         outcome =
             "resend of " + ForLog(game) + " " + std::to_string(amount) + ", answered as before";
@@ -307,9 +318,30 @@ std::string RequestHandler::PlayGame(const RequestData& data, const std::string&
     }
     std::string answer =
         WriteUploadRespond(true, device.balance, now.ToString(), device.wheelEnd.ToString());
-    m_ledger.SaveUpload(tx, id, game, amount, now, answer);
+    if (run.empty()) {
+        m_ledger.SaveUpload(tx, id, game, amount, now, answer);
+    } else {
+        m_ledger.SaveRun(tx, id, run, now, answer);
+        ForgetOldRuns(tx, now);
+    }
     tx.Commit();
     return answer;
+}
+
+void RequestHandler::ForgetOldRuns(Ledger::Transaction& tx, DateTime now) {
+    // Once an hour is plenty for a bound counted in days, and keeps the delete off the hot path.
+    {
+        std::lock_guard lock(m_runsMutex);
+        if (m_runsForgotten && now >= *m_runsForgotten &&
+            (now - *m_runsForgotten).TotalHours() < 1)
+            return;
+        m_runsForgotten = now;
+    }
+    const double days = std::max(m_options.runKeepDays, 7.0);
+    const int64_t dropped = m_ledger.ForgetRunsBefore(tx, now - TimeSpan::FromDays(days));
+    if (dropped > 0)
+        Log::Info("forgot the answers of " + std::to_string(dropped) + " runs older than " +
+                  std::to_string(static_cast<int>(days)) + " days");
 }
 
 std::string RequestHandler::GetBlock(const std::string& id, DateTime now, std::string& outcome) {

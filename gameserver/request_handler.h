@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,7 @@ private:
     DateTime Now();
     HandlerResult Refuse(std::string_view path, std::string_view reason);
     bool ReloadLocked();
+    void ForgetOldRuns(Ledger::Transaction& tx, DateTime now);
 
     ServerOptions m_options;
     Ledger m_ledger;
@@ -82,6 +84,8 @@ private:
     std::chrono::steady_clock::time_point m_configChecked;
     std::filesystem::file_time_type m_configStamp;
     uintmax_t m_configSize = 0;
+    std::mutex m_runsMutex;
+    std::optional<DateTime> m_runsForgotten;  // when old run answers were last dropped
 };
 
 }  // namespace ah::gameserver

@@ -20,8 +20,16 @@ struct ServerOptions {
     /// Per-game caps keyed by the name of a plain run upload ("DD_AvoidBox").
     std::map<std::string, int> gameCaps;
     double resendWindowSeconds = 5;   ///< an equal upload this soon after is a resend
+    /// How long the first answer of an upload with a run id is kept for its copies. Never less
+    /// than a week: a hub may stay offline that long with the upload in its outbox.
+    double runKeepDays = 7;
     size_t maxBodyBytes = 16 * 1024;  ///< larger requests are refused unread
-    int threads = 8;                  ///< HTTP worker threads
+    int threads = 8;                  ///< workers that run the handler (database work)
+
+    int ioThreads = 2;                 ///< threads that move bytes for every connection
+    double requestTimeoutSeconds = 5;  ///< a whole request (headers and body) must arrive in this
+    double idleTimeoutSeconds = 2;     ///< a kept-alive connection with no request is closed
+    double shutdownGraceSeconds = 1;   ///< how long Stop lets answers being made go out
 };
 
 /// The database file inside ServerOptions::dataDir.

@@ -7,6 +7,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 #include "screens/UiManager.h"
+#include "server/BackEndSide.h"
 
 using namespace ah;
 
@@ -126,6 +127,13 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
     SceneObject* loading = UiPanel(out.root, "Lodding_Panel", {0, 0}, {1, 1}, look::kPanelDim);
     loading->GetComponent<Image>()->raycastTarget = true;
     Label(loading, "LoadingText", {0, 0}, "Loading...", 80);
+    // The game-server client shows it when an upload has kept the player waiting too long.
+    SceneObject* goOn =
+        UiButton(loading, "LoadingContinueButton", {0, -300}, {560, 150},
+                 look::ButtonSprite(look::kButton), "Continue", [] {
+                     if (BackEndSide* client = BackEndSide::inst.Get()) client->Continue_Btn();
+                 });
+    goOn->SetActive(false);
     loading->SetActive(false);
     ui->Lodding_Panel = loading;
     return out;

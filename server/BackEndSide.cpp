@@ -1,6 +1,7 @@
 #include "server/BackEndSide.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -14,6 +15,8 @@
 #include "platform/device/app_services.h"
 #include "platform/device/mac_address.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/time.h"
 #include "platform/net/http_client.h"
 #include "platform/store/preference_store.h"
 #include "platform/time/date_time.h"
@@ -28,6 +31,8 @@ namespace {
 // What a system reports, without colons, when it hides the real address.
 constexpr std::string_view kPlaceholderId = "020000000000";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// The loading overlay's child that the content binds to Continue_Btn.
+constexpr std::string_view kContinueButton = "LoadingContinueButton";
 
 using Panel = ah::Ref<ah::SceneObject> UiManager::*;
 
@@ -105,6 +110,14 @@ void BackEndSide::OnCreated() {
     Log::Info("New Mac= " + MakeAdd);
     // Nothing is blocked: the calls still go out with this id.
     if (MakeAdd == kPlaceholderId) ShowPanel(AH_PANEL(Somethingwentwrong_Panel), true);
+
+    // What an earlier process left unanswered (a crash, a kill, a quit during "Loading").
+    if (inst.Get() != this) return;
+    const std::vector<PendingUpload> pending = UploadOutbox::Pending();
+    if (!pending.empty())
+        Log::Info("Sending again " + std::to_string(pending.size()) +
+                  " coin upload(s) left unanswered before");
+    for (const PendingUpload& upload : pending) StartRoutine(UploadRoutine(upload, false));
 }
 
 // --- the cipher -----------------------------------------------------------------------------
@@ -162,11 +175,73 @@ void BackEndSide::Login() {
 }
 
 void BackEndSide::Set_Coins(std::string name, int Coins) {
-    StartRoutine(SetCoinsRoutine(std::move(name), Coins));
+    PendingUpload upload;
+    upload.name = std::move(name);
+    upload.Coins = Coins;
+    StartUpload(std::move(upload));
 }
 
 void BackEndSide::Set_Coins_AndReward(std::string name, int Coins, int reward, bool ReloadLevel) {
-    StartRoutine(SetCoinsAndRewardRoutine(std::move(name), Coins, reward, ReloadLevel));
+    PendingUpload upload;
+    upload.withReward = true;
+    upload.name = std::move(name);
+    upload.Coins = Coins;
+    upload.reward = reward;
+    upload.ReloadLevel = ReloadLevel;
+    StartUpload(std::move(upload));
+}
+
+void BackEndSide::StartUpload(PendingUpload upload) {
+    upload.run = UploadOutbox::NewRunId();
+    upload.flag = RunFlag();
+    // Written before the first send: whatever happens next, the next start sends it again.
+    UploadOutbox::Add(upload);
+    if (m_waiting.empty()) m_waitingSince = ah::Time::UnscaledNow();
+    // A wheel prize is paid in the hub; every other upload ends a run in a game scene.
+    m_waiting.push_back({upload.run, !upload.withReward || upload.ReloadLevel});
+    StartRoutine(UploadRoutine(std::move(upload), true));
+}
+
+bool BackEndSide::Waiting(const std::string& run) const {
+    return std::any_of(m_waiting.begin(), m_waiting.end(),
+                       [&](const Waiter& w) { return w.run == run; });
+}
+
+void BackEndSide::StopWaiting(const std::string& run) {
+    std::erase_if(m_waiting, [&](const Waiter& w) { return w.run == run; });
+    if (m_waiting.empty()) m_waitingSince = -1;
+}
+
+double BackEndSide::RetryDelay(int failures) {
+    const double base = std::min(60.0, std::ldexp(1.0, std::clamp(failures, 0, 6)));
+    return std::min(60.0, base * static_cast<double>(ah::Random::Range(0.8f, 1.2f)));
+}
+
+void BackEndSide::Continue_Btn() {
+    const bool over = std::any_of(m_waiting.begin(), m_waiting.end(),
+                                  [](const Waiter& w) { return w.showsOverPanel; });
+    if (!m_waiting.empty())
+        Log::Info("Continue: " + std::to_string(m_waiting.size()) +
+                  " coin upload(s) stay queued and are sent in the background");
+    m_waiting.clear();
+    m_waitingSince = -1;
+    ShowPanel(AH_PANEL(Lodding_Panel), false);
+    if (!over) return;
+    if (UiManager* ui = Ui())
+        ui->ReloadGameAfterUploadScore();
+    else
+        Log::Warning("No screen controller on \"Canvas\": the run-over panel is not shown");
+}
+
+void BackEndSide::OnFrame() {
+    if (inst.Get() != this) return;
+    UiManager* ui = Ui();
+    ah::SceneObject* loading = ui ? ui->Lodding_Panel.Get() : nullptr;
+    ah::SceneObject* button = loading ? loading->FindChild(kContinueButton) : nullptr;
+    if (!button) return;
+    const bool offer = loading->ActiveSelf() && !m_waiting.empty() &&
+                       ah::Time::UnscaledNow() - m_waitingSince >= kContinueAfterSeconds;
+    if (button->ActiveSelf() != offer) button->SetActive(offer);
 }
 
 void BackEndSide::CheckMake() {
@@ -211,100 +286,119 @@ ah::StepRoutine BackEndSide::LoginRoutine() {
                                        ah::PreferenceStore::GetString(PrefKeys::GetSpinnerCounter));
 }
 
-ah::StepRoutine BackEndSide::SetCoinsRoutine(std::string name, int Coins) {
-    ShowPanel(AH_PANEL(Lodding_Panel), true);
-    Data request = Request();
-    request.game = name;
-    request.junkdata = Coins;
-    request.ver = ah::AppServices::Version();
-    request.flag = RunFlag();
-    ah::HttpRequestPtr http = Send("playGame/", "SetCoins = ", request);
-    co_await http;
+ah::StepRoutine BackEndSide::UploadRoutine(PendingUpload upload, bool shown) {
+    const bool withReward = upload.withReward;
+    const int amount = withReward ? SaturatingSum(upload.Coins, upload.reward) : upload.Coins;
+    for (int failures = 0;; ++failures) {
+        if (failures > 0) {
+            // Unscaled: a slowed or paused game must not hold the coins back.
+            const double until = ah::Time::UnscaledNow() + RetryDelay(failures - 1);
+            while (ah::Time::UnscaledNow() < until) co_await ah::NextFrame();
+        }
+        const bool waited = shown && Waiting(upload.run);
+        if (waited) ShowPanel(AH_PANEL(Lodding_Panel), true);
+        Data request = Request();
+        request.game = upload.name;
+        request.junkdata = amount;
+        request.ver = ah::AppServices::Version();
+        // The run counters describe this run only while its player is still waiting for it.
+        request.flag = waited ? RunFlag() : upload.flag;
+        request.run = upload.run;
+        ah::HttpRequestPtr http = Send("playGame/", "SetCoins = ", request);
+        co_await http;
 
-    Log::Info("<color=green>Setdata  = " + http->Body() + "</color>");
-    if (http->HasError()) {
-        Log::Error(http->Error());
-        Set_Coins(name, Coins);
+        if (!withReward) Log::Info("<color=green>Setdata  = " + http->Body() + "</color>");
+        if (http->HasError()) {
+            if (withReward)
+                Log::Info(http->Error());
+            else
+                Log::Error(http->Error());
+            continue;
+        }
+        if (withReward) {
+            Log::Error("SetData & Reward = " + http->Body());
+        } else {
+            Log::Info("Form upload complete!");
+            Log::Info(http->Body());
+        }
+        Opened opened;
+        UploadRespond answer;
+        try {
+            opened = Open(http->Body());
+            answer = UploadRespond::FromJson(opened.plaintext);
+        } catch (const RecordError& e) {
+            // Garbage, or another key: a failed request like any other, the coins stay queued.
+            Log::Error(std::string("The upload's answer cannot be read, it is sent again: ") +
+                       e.what());
+            continue;
+        }
+        LogAnswer("<color=Green>Set Coins  = ", http->Body(), opened.final, opened.plaintext);
+
+        if (!withReward) MainGameManager::SetCoins_Counter(answer.junkdata);
+        if (withReward && upload.name == "RPL_Spinner") {
+            try {
+                const ah::DateTime current = ParseServerDate(answer.time, "time");
+                const ah::DateTime target = ParseServerDate(answer.endtime, "endtime");
+                Timer::CurrantTime = current;
+                Timer::TargetTime = target;
+                LogClock();
+                StartClock();
+            } catch (const RecordError& e) {
+                // The prize may be paid all the same: the clock stays, the answer still counts.
+                Log::Error(e.what());
+            }
+        }
+        if (!answer.success) continue;
+        if (withReward) MainGameManager::SetCoins_Counter(answer.junkdata);
+        UploadOutbox::Remove(upload.run);
+        if (!Waiting(upload.run)) co_return;  // sent again at start, or the player went on
+        StopWaiting(upload.run);
+        ShowPanel(AH_PANEL(Lodding_Panel), false);
+        UiManager* ui = Ui();
+        if (!ui)
+            Log::Warning(withReward ? "No screen controller on \"Canvas\": the reward panel is not shown"
+                                    : "No screen controller on \"Canvas\": the run-over panel is not shown");
+        else if (withReward)
+            ui->GetCoins_Reward("Get Reward", amount, upload.ReloadLevel);
+        else
+            ui->ReloadGameAfterUploadScore();
         co_return;
     }
-    Log::Info("Form upload complete!");
-    Log::Info(http->Body());
-    const Opened opened = Open(http->Body());
-    const UploadRespond answer = UploadRespond::FromJson(opened.plaintext);
-    LogAnswer("<color=Green>Set Coins  = ", http->Body(), opened.final, opened.plaintext);
-
-    MainGameManager::SetCoins_Counter(answer.junkdata);
-    if (!answer.success) {
-        Set_Coins(name, Coins);
-        co_return;
-    }
-    ShowPanel(AH_PANEL(Lodding_Panel), false);
-    if (UiManager* ui = Ui())
-        ui->ReloadGameAfterUploadScore();
-    else
-        Log::Warning("No screen controller on \"Canvas\": the run-over panel is not shown");
-}
-
-ah::StepRoutine BackEndSide::SetCoinsAndRewardRoutine(std::string name, int Coins, int reward,
-                                                      bool ReloadLevel) {
-    ShowPanel(AH_PANEL(Lodding_Panel), true);
-    Data request = Request();
-    request.game = name;
-    request.junkdata = SaturatingSum(Coins, reward);
-    request.ver = ah::AppServices::Version();
-    request.flag = RunFlag();
-    ah::HttpRequestPtr http = Send("playGame/", "SetCoins = ", request);
-    co_await http;
-
-    if (http->HasError()) {
-        Log::Info(http->Error());
-        Set_Coins_AndReward(name, Coins, reward, ReloadLevel);
-        co_return;
-    }
-    Log::Error("SetData & Reward = " + http->Body());
-    const Opened opened = Open(http->Body());
-    const UploadRespond answer = UploadRespond::FromJson(opened.plaintext);
-    LogAnswer("<color=Green>Set Coins  = ", http->Body(), opened.final, opened.plaintext);
-
-    if (name == "RPL_Spinner") {
-        const ah::DateTime current = ParseServerDate(answer.time, "time");
-        const ah::DateTime target = ParseServerDate(answer.endtime, "endtime");
-        Timer::CurrantTime = current;
-        Timer::TargetTime = target;
-        LogClock();
-        StartClock();
-    }
-    if (!answer.success) {
-        Set_Coins_AndReward(name, Coins, reward, ReloadLevel);
-        co_return;
-    }
-    MainGameManager::SetCoins_Counter(answer.junkdata);
-    ShowPanel(AH_PANEL(Lodding_Panel), false);
-    if (UiManager* ui = Ui())
-        ui->GetCoins_Reward("Get Reward", SaturatingSum(Coins, reward), ReloadLevel);
-    else
-        Log::Warning("No screen controller on \"Canvas\": the reward panel is not shown");
 }
 
 ah::StepRoutine BackEndSide::CheckMakeRoutine() {
-    ShowPanel(AH_PANEL(Lodding_Panel), true);
-    ah::HttpRequestPtr http = Send("getBlock/", "block = ", Request());
-    co_await http;
+    for (int failures = 0;; ++failures) {
+        if (failures > 0) {
+            const double until = ah::Time::UnscaledNow() + RetryDelay(failures - 1);
+            while (ah::Time::UnscaledNow() < until) co_await ah::NextFrame();
+        }
+        ShowPanel(AH_PANEL(Lodding_Panel), true);
+        ah::HttpRequestPtr http = Send("getBlock/", "block = ", Request());
+        co_await http;
 
-    if (http->HasError()) {
-        CheckMake();
-        Log::Error(http->Error());
+        if (http->HasError()) {
+            Log::Error(http->Error());
+            continue;
+        }
+        Opened opened;
+        MackStates answer;
+        try {
+            opened = Open(http->Body());
+            answer = MackStates::FromJson(opened.plaintext);
+        } catch (const RecordError& e) {
+            Log::Error(std::string("The device check's answer cannot be read, it is sent again: ") +
+                       e.what());
+            continue;
+        }
+        ShowPanel(AH_PANEL(Lodding_Panel), false);
+        LogAnswer("<color=Green>CheckMac = ", http->Body(), opened.final, opened.plaintext);
+
+        if (answer.block)
+            ShowPanel(AH_PANEL(Block_panel), true);
+        else
+            ShowPanel(AH_PANEL(PaytmDetaile_Panel), true);
         co_return;
     }
-    ShowPanel(AH_PANEL(Lodding_Panel), false);
-    const Opened opened = Open(http->Body());
-    const MackStates answer = MackStates::FromJson(opened.plaintext);
-    LogAnswer("<color=Green>CheckMac = ", http->Body(), opened.final, opened.plaintext);
-
-    if (answer.block)
-        ShowPanel(AH_PANEL(Block_panel), true);
-    else
-        ShowPanel(AH_PANEL(PaytmDetaile_Panel), true);
 }
 
 ah::StepRoutine BackEndSide::BuyPackRoutine(std::string Number, int WhichPack) {

@@ -2,10 +2,12 @@
 // The game-server client: reads the device id at creation, offers the six server calls and
 // applies their answers to the balance, the server clock and the screen controller's panels.
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/net/http_client.h"
 #include "server/Data.h"
+#include "server/UploadOutbox.h"
 
 class BackEndSide : public ah::SceneComponent {
     AH_COMPONENT(BackEndSide)
@@ -20,7 +22,11 @@ public:
     /// Device id: the MAC address without ":".
     std::string MakeAdd;
 
+    /// How long the loading overlay of an unanswered upload stays before it offers "Continue".
+    static constexpr double kContinueAfterSeconds = 10;
+
     void OnCreated() override;
+    void OnFrame() override;
 
     void Login();
     void Set_Coins(std::string name, int Coins);
@@ -28,6 +34,13 @@ public:
     void CheckMake();
     void Buy_Pack(std::string UserName, std::string Number, int WhichPack);
     void TargetTimeDecrese();
+    /// The loading overlay's "Continue": the player goes on while the waiting uploads stay
+    /// queued and keep being resent; their answers then only store the balance.
+    void Continue_Btn();
+
+    /// The wait before resend number `failures` + 1: 1 s doubling to 60 s, each within 20 %
+    /// either way (the seeded random source), never above 60 s.
+    static double RetryDelay(int failures);
 
     /// Seals a text under ProtocolKey: AES-128-CBC (the key is also the IV), PKCS#7, Base64.
     /// Throws when ProtocolKey is not 16 uppercase hexadecimal characters.
@@ -45,9 +58,9 @@ private:
 
     // Every routine takes its arguments by value: it outlives the call that started it.
     ah::StepRoutine LoginRoutine();
-    ah::StepRoutine SetCoinsRoutine(std::string name, int Coins);
-    ah::StepRoutine SetCoinsAndRewardRoutine(std::string name, int Coins, int reward,
-                                             bool ReloadLevel);
+    /// Both kinds of coin upload, resent with the same run id until answered with success.
+    /// `shown`: the player waits behind the loading overlay (false for a resend at start).
+    ah::StepRoutine UploadRoutine(PendingUpload upload, bool shown);
     ah::StepRoutine CheckMakeRoutine();
     ah::StepRoutine BuyPackRoutine(std::string Number, int WhichPack);
     ah::StepRoutine TargetTimeDecreseRoutine();
@@ -61,4 +74,15 @@ private:
                             const Data& record) const;
     /// Parses the envelope and decrypts it; throws RecordError.
     Opened Open(const std::string& body) const;
+    /// Queues `upload` and starts sending it with the overlay shown.
+    void StartUpload(PendingUpload upload);
+    bool Waiting(const std::string& run) const;
+    void StopWaiting(const std::string& run);
+
+    struct Waiter {
+        std::string run;
+        bool showsOverPanel = false;  // what the screen shows once the upload is through
+    };
+    std::vector<Waiter> m_waiting;  // uploads the player waits for behind the overlay
+    double m_waitingSince = -1;    // unscaled time the oldest of them began
 };

@@ -79,6 +79,7 @@ std::string Data::ToJson() const {
     j["flag"] = flag;
     j["time"] = time;
     j["endtime"] = endtime;
+    if (!run.empty()) j["run"] = run;
     return Dump(j);
 }
 
@@ -95,6 +96,7 @@ Data Data::FromJson(std::string_view text) {
     Read(j, "Data", "flag", d.flag);
     Read(j, "Data", "time", d.time);
     Read(j, "Data", "endtime", d.endtime);
+    Read(j, "Data", "run", d.run);
     return d;
 }
 

@@ -26,6 +26,9 @@ struct Data {
     bool flag = false;
     std::string time;
     std::string endtime;
+    /// The run id of a coin upload; the same in every copy of it. Written last, and only when
+    /// set, so that every other request reads exactly as before.
+    std::string run;
 
     std::string ToJson() const;
     /// Throws RecordError.

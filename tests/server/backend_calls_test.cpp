@@ -1,6 +1,7 @@
 // The game-server client: the device id, the six calls, what each answer changes, and the
 // resend rules.
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 
 #include "core/PrefKeys.h"
@@ -70,6 +71,15 @@ protected:
     }
     static int Balance() {
         return PreferenceStore::GetInt(PrefKeys::Coins_Counter, PrefKeys::Coins_CounterDefault);
+    }
+    /// Runs frames until `n` requests have gone out; returns the virtual seconds that took.
+    double UntilRequests(size_t n, double maxSeconds = 200) {
+        double t = 0;
+        while (RequestCount() < n && t < maxSeconds) {
+            engine.Frame(kFrame);
+            t += kFrame;
+        }
+        return t;
     }
 };
 
@@ -196,10 +206,17 @@ TEST_F(BackEndSideTest, RunUploadShowsTheRunOverPanelOnSuccess) {
     Client().Set_Coins("DD_AvoidBox", 5);
     EXPECT_TRUE(Shown(ui->Lodding_Panel));
     EXPECT_EQ(http->Requests()[0].url, std::string(kApi) + "playGame/");
+    const std::string run = Sent(0)["run"];
+    EXPECT_TRUE(std::all_of(run.begin(), run.end(), [](char c) { return std::isxdigit(c); }) &&
+                run.size() == 32)
+        << run;
     EXPECT_EQ(Sent(0),
               nlohmann::json::parse(
                   R"({"mac":"A1B2C3D4E5F6","game":"DD_AvoidBox","junkdata":5,"name":"",)"
-                  R"("number":"","package":0,"ver":"1.4","flag":true,"time":"","endtime":""})"));
+                  R"("number":"","package":0,"ver":"1.4","flag":true,"time":"","endtime":"",)"
+                  R"("run":")" + run + R"("})"));
+    EXPECT_NE(PreferenceStore::GetString(PrefKeys::UploadOutbox).find(run), std::string::npos)
+        << "queued before it is sent";
     EXPECT_TRUE(Log::Contains("SetCoins = {\"final\":"));
 
     engine.Frame(kFrame);
@@ -212,6 +229,12 @@ TEST_F(BackEndSideTest, RunUploadShowsTheRunOverPanelOnSuccess) {
     EXPECT_TRUE(Logged(LogLevel::Normal, body));
     EXPECT_TRUE(Logged(LogLevel::Normal, "<color=Green>Set Coins  = " + body + "</color>"));
     EXPECT_EQ(RequestCount(), 1u);
+    EXPECT_EQ(PreferenceStore::GetString(PrefKeys::UploadOutbox), "[]");
+
+    // The next run is another run: a new id.
+    http->Respond("playGame/", Sealed(Upload(true, 220)));
+    Client().Set_Coins("DD_AvoidBox", 5);
+    EXPECT_NE(Sent(1)["run"], run);
 }
 
 TEST_F(BackEndSideTest, ARefusedRunUploadStoresTheBalanceAndResendsWithAFreshFlag) {
@@ -228,22 +251,28 @@ TEST_F(BackEndSideTest, ARefusedRunUploadStoresTheBalanceAndResendsWithAFreshFla
     EXPECT_EQ(Balance(), 40) << "a refusal still stores the server's balance";
     EXPECT_TRUE(Shown(ui->Lodding_Panel));
     EXPECT_FALSE(Shown(ui->Over_Panel));
-    ASSERT_EQ(RequestCount(), 2u);
+    EXPECT_EQ(RequestCount(), 1u) << "not sent again at once";
+    const double first = UntilRequests(2);
+    EXPECT_GE(first, 0.8 - kFrame);
+    EXPECT_LE(first, 1.2 + kFrame);
     EXPECT_EQ(Sent(1)["game"], "DD_DipDop");
     EXPECT_EQ(Sent(1)["junkdata"], 5);
+    EXPECT_EQ(Sent(1)["run"], Sent(0)["run"]) << "the same run however often it is sent";
     EXPECT_FALSE(Sent(1)["flag"]);
 
-    engine.Frame(kFrame);  // the network error: sent again
+    engine.Frame(kFrame);  // the network error: sent again, later still
     EXPECT_TRUE(Logged(LogLevel::Error, "HTTP/1.1 503 Service Unavailable"));
     EXPECT_TRUE(Logged(LogLevel::Normal, "<color=green>Setdata  = </color>"));
-    EXPECT_EQ(RequestCount(), 3u);
+    const double second = UntilRequests(3);
+    EXPECT_GE(second, 1.6 - kFrame);
+    EXPECT_LE(second, 2.4 + kFrame);
     EXPECT_EQ(Balance(), 40);
 
     engine.Frame(kFrame);
     EXPECT_EQ(Balance(), 45);
     EXPECT_TRUE(Shown(ui->Over_Panel));
     EXPECT_FALSE(Shown(ui->Lodding_Panel));
-    RunFor(0.2);
+    RunFor(5);
     EXPECT_EQ(RequestCount(), 3u);
 }
 
@@ -280,12 +309,15 @@ TEST_F(BackEndSideTest, UploadWithRewardShowsTheRewardPanelOnlyOnSuccess) {
 
     engine.Frame(kFrame);
     EXPECT_EQ(Balance(), 100) << "a refusal leaves the balance alone";
+    UntilRequests(2);
     EXPECT_EQ(RequestCount(), 2u);
     EXPECT_TRUE(Logged(LogLevel::Error, "SetData & Reward = " + Sealed(Upload(false, 999)).body));
     engine.Frame(kFrame);
     EXPECT_TRUE(Logged(LogLevel::Normal, "Request timed out")) << "logged at the normal level";
+    UntilRequests(3);
     EXPECT_EQ(RequestCount(), 3u);
     EXPECT_EQ(Sent(2)["junkdata"], 60);
+    EXPECT_EQ(Sent(2)["run"], Sent(0)["run"]);
 
     engine.Frame(kFrame);
     EXPECT_EQ(Balance(), 160);
@@ -306,6 +338,7 @@ TEST_F(BackEndSideTest, ARefusedWheelPrizeStillSetsTheClockBeforeItIsResent) {
     EXPECT_EQ(Timer::TargetTime, Date("1/5/2025 2:00:00 PM"));
     EXPECT_TRUE(Timer::Inst->IsScheduled("CountDoun"));
     EXPECT_EQ(Balance(), 10);
+    UntilRequests(2);
     EXPECT_EQ(RequestCount(), 2u);
 
     engine.Frame(kFrame);
@@ -333,7 +366,7 @@ TEST_F(BackEndSideTest, DeviceCheckOpensTheBlockOrTheWalletForm) {
         EXPECT_TRUE(Shown(ui->Lodding_Panel));
         EXPECT_EQ(http->Requests().back().url, std::string(kApi) + "getBlock/");
         EXPECT_EQ(Sent(before)["mac"], "A1B2C3D4E5F6");
-        RunFor(0.2);
+        RunFor(1.5);
         EXPECT_EQ(RequestCount() - before, c.answers.size()) << "an error is sent again";
         EXPECT_FALSE(Shown(ui->Lodding_Panel));
         EXPECT_EQ(Shown(ui->Block_panel), c.blocked);

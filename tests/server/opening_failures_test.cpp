@@ -1,5 +1,6 @@
-// An answer that cannot be opened ends its call at that step: whatever came before stays, and
-// nothing after it happens (no balance, no clock, no panel, no resend).
+// An answer that cannot be opened ends a call that is not resent at that step: whatever came
+// before stays, and nothing after it happens (no balance, no clock, no panel, no resend). The
+// calls that resend treat it as a failed request: logged, and sent again after the back-off.
 #include <functional>
 
 #include "core/PrefKeys.h"
@@ -83,17 +84,54 @@ protected:
 
 TEST_F(OpeningFailureTest, EachCallEndsAtTheOpeningStep) {
     const Call calls[] = {
-        // Sign-in and the device check hide the loading panel before they open the answer.
+        // Sign-in hides the loading panel before it opens the answer.
         {"Login", "login/", [](BackEndSide& b) { b.Login(); }, false},
-        {"Set_Coins", "playGame/", [](BackEndSide& b) { b.Set_Coins("DD_AvoidBox", 3); }, true},
-        {"Set_Coins_AndReward", "playGame/",
-         [](BackEndSide& b) { b.Set_Coins_AndReward("RPL_Spinner", 20, 0, false); }, true},
-        {"CheckMake", "getBlock/", [](BackEndSide& b) { b.CheckMake(); }, false},
         {"Buy_Pack", "redeem/", [](BackEndSide& b) { b.Buy_Pack("", "9876543210", 50); }, true},
         {"TargetTimeDecrese", "time/", [](BackEndSide& b) { b.TargetTimeDecrese(); }, true},
     };
     for (const BadAnswer& bad : BadAnswers())
         for (const Call& call : calls) ExpectNothingAfterTheFailure(call, bad);
+}
+
+TEST_F(OpeningFailureTest, ResentCallsRetryABadAnswerAndNeverStrandThePlayer) {
+    struct Resent {
+        const char* name;
+        const char* path;
+        std::function<void(BackEndSide&)> start;
+        std::string good;  // the answer that finally opens
+        ah::Ref<ah::SceneObject> UiManager::*after;
+    };
+    const Resent calls[] = {
+        {"Set_Coins", "playGame/", [](BackEndSide& b) { b.Set_Coins("DD_AvoidBox", 3); },
+         UploadRespond{true, 13, "", ""}.ToJson(), &UiManager::Over_Panel},
+        {"Set_Coins_AndReward", "playGame/",
+         [](BackEndSide& b) { b.Set_Coins_AndReward("RPL_Spinner", 20, 0, false); },
+         UploadRespond{true, 30, "1/5/2025 10:00:00 AM", "1/6/2025 10:00:00 AM"}.ToJson(),
+         &UiManager::GetRewarded_Panel},
+        {"CheckMake", "getBlock/", [](BackEndSide& b) { b.CheckMake(); }, R"({"block":false})",
+         &UiManager::PaytmDetaile_Panel},
+    };
+    for (const BadAnswer& bad : BadAnswers()) {
+        for (const Resent& call : calls) {
+            SCOPED_TRACE(std::string(call.name) + " / " + bad.what);
+            PreferenceStore::DeleteAll();
+            ah::Log::ClearCapture();
+            (ui->*call.after)->SetActive(false);
+            const size_t before = RequestCount();
+            http->Respond(call.path, bad.response);
+            http->Respond(call.path, {true, 200, ah::crypto::SealEnvelope(call.good, kKey), ""});
+            call.start(Client());
+            RunFor(0.25);
+            EXPECT_EQ(RequestCount(), before + 1) << "not at once";
+            EXPECT_TRUE(ah::Log::Contains(ah::LogLevel::Error, "answer cannot be read"));
+            EXPECT_TRUE(Shown(ui->Lodding_Panel));
+            RunFor(1.25);
+            EXPECT_EQ(RequestCount(), before + 2);
+            EXPECT_FALSE(Shown(ui->Lodding_Panel));
+            EXPECT_TRUE(Shown(ui->*call.after));
+            EXPECT_EQ(PreferenceStore::GetString(PrefKeys::UploadOutbox, "[]"), "[]");
+        }
+    }
 }
 
 TEST_F(OpeningFailureTest, WithoutAProtocolKeyNothingIsSent) {
