@@ -238,6 +238,9 @@ int HubApp::RunHeadless() {
     auto runFor = [&](double seconds) {
         double elapsed = 0;
         while (elapsed + 1e-9 < seconds && !AppServices::QuitRequested()) {
+            // A real server answers in real time: while a request is out, give it some per
+            // frame, so a script's waits cover the network as they would on a phone.
+            if (HttpClient::Pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             StepFrame(kHeadlessFrame);
             elapsed += kHeadlessFrame;
         }

@@ -13,7 +13,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "platform/ui/ui_rect.h"
 #include "scenes/hub_games.h"
+#include "scenes/hub_wheel.h"
 #include "scenes/scene_kit.h"
 #include "scenes/shared_canvas.h"
 #include "screens/UiManager.h"
@@ -107,6 +109,10 @@ void BuildHub() {
     config->Update_Panel = update;
     config->Loding_Panel = ui->Lodding_Panel;
     config->Adsmanager = ads;
+
+    SceneObject* wheelSlot = CreateObject("SpinWheel_Slot", canvas.hud);
+    wheelSlot->AddComponent<UiRect>()->anchoredPosition = {0, 432};
+    BuildSpinWheel(*wheelSlot);
 
     // One button per game, opening it behind the fade.
     float y = 280;
