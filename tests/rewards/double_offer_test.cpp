@@ -29,12 +29,12 @@ constexpr int kRunCoins = 25;  // above the default threshold of 20
 class DoubleOfferTest : public ::testing::Test {
 protected:
     void Start(const std::string& network, std::function<void()> script = {}) {
-        h = std::make_unique<Harness>(Harness::Options{
-            .scene = "Hub", .seed = 5, .realServer = true, .beforeHub = [script] {
-                sdk::SimSettings::Ads().loadSeconds = 1;
-                sdk::SimSettings::Ads().videoSeconds = 15;
-                if (script) script();
-            }});
+        h = std::make_unique<Harness>(
+            Harness::Options{.scene = "Hub", .seed = 5, .realServer = true, .beforeHub = [script] {
+                                 sdk::SimSettings::Ads().loadSeconds = 1;
+                                 sdk::SimSettings::Ads().videoSeconds = 15;
+                                 if (script) script();
+                             }});
         // As a player would: the hub gets its configuration and its first videos, then a game
         // opens.
         ASSERT_TRUE(h->RunUntil(
