@@ -18,6 +18,7 @@
 #include "rewards/ShowAdsToDecreseTimemanagment.h"
 #include "rewards/SpinWheel.h"
 #include "scenes/hub_wheel.h"
+#include "server/BackEndSide.h"
 #include "tests/support/harness.h"
 
 namespace ah::test {
@@ -38,9 +39,10 @@ protected:
         ASSERT_NE(spinner, nullptr);
         wheel = h->Object("Wheel")->GetComponent<SpinWheel>();
     }
+    // Opens the panel and lets one physics step pass (a 60 Hz frame does not always hold one).
     void Open() {
         spinner->SpinWheelBtn_press();
-        h->Frame();
+        h->RunFor(Time::FixedDeltaTime() + 1 / 60.0);
     }
     bool Shown(const std::string& name) const {
         SceneObject* o = h->Object(name);
@@ -103,7 +105,7 @@ TEST_F(SpinWheelTest, ASpinForSlotSevenPaysItsPrizeAndLocksTheWheel) {
     EXPECT_EQ(PrizeLabel(14), "200");
     wheel->Spin_btn();
     const float started = wheel->speed;
-    h->Frame();
+    h->RunFor(Time::FixedDeltaTime() + 1 / 60.0);
     EXPECT_FALSE(h->Object("Close_Btn")->GetComponent<Button>()->IsInteractable());
     // A second press during the spin changes nothing.
     wheel->Spin_btn();
@@ -134,15 +136,16 @@ TEST_F(SpinWheelTest, ASpinForSlotSevenPaysItsPrizeAndLocksTheWheel) {
 }
 
 TEST_F(SpinWheelTest, TheCountdownShowsTheLastSecondThenGivesTheSpinBack) {
-    Lock(0);
+    Lock(1);
+    h->RunFor(0.1);  // the running clock's first tick has passed
     Timer::TargetTime = Timer::CurrantTime.AddSeconds(1);
-    Timer::Inst->StartTimer();
     Open();
-    h->Frame();
     EXPECT_EQ(TextOf("Timer_txt"), "0 : 0 : 1");
     EXPECT_EQ(TextOf("TimerInSpinerPanel_txt"), "0 : 0 : 1");
+    EXPECT_TRUE(Shown("Timer_txt"));
     EXPECT_TRUE(Shown("Ads_Btn"));
-    h->RunFor(1.05);
+    EXPECT_FALSE(Shown("Spin_Btn"));
+    h->RunFor(1);
     EXPECT_FALSE(Shown("Timer_txt"));
     EXPECT_FALSE(Shown("TimerInSpinerPanel_txt"));
     EXPECT_TRUE(Shown("Spin_Btn"));
@@ -156,7 +159,7 @@ TEST_F(SpinWheelTest, OpeningWhileLockedShowsTheVideoButtonWithinOneStep) {
     spinner->SpinWheelBtn_press();
     // The panel opens with the spin button; the first physics step swaps it.
     EXPECT_TRUE(h->Object("Spin_Btn")->ActiveSelf());
-    h->Frame();
+    h->RunFor(Time::FixedDeltaTime() + 1 / 60.0);
     EXPECT_FALSE(Shown("Spin_Btn"));
     EXPECT_TRUE(Shown("Ads_Btn"));
 }
@@ -166,7 +169,7 @@ TEST_F(SpinWheelTest, AStopExactlyOnABorderGoesToTheLowerSlot) {
     Open();
     wheel->Spin_btn();
     h->Object("Wheel")->SetLocalEulerAngles({0, 0, 48});
-    h->Frame();
+    h->RunFor(Time::FixedDeltaTime() + 1 / 60.0);
     EXPECT_TRUE(Log::Contains("a = 48"));
     EXPECT_TRUE(Log::Contains("Prize = 1"));
     EXPECT_FALSE(Log::Contains("Prize = 2"));
@@ -211,6 +214,10 @@ TEST_F(SpinWheelTest, AConfigurationWithNothingToSpinIsRefusedWithAMessage) {
 }
 
 TEST_F(SpinWheelTest, ThreeVideosSpendAnAllowanceOfThreeAndEachMovesTheWaitEarlier) {
+    // The sign-in refills the allowance on both sides; this hub is given 3 of the server's 5.
+    BackEndSide::inst->Login();
+    ASSERT_TRUE(
+        h->RunUntil([] { return ShowAdsToDecreseTimemanagment::SpinnerSkipTime() == 5; }, 5));
     PreferenceStore::SetString(PrefKeys::GetSpinnerCounter, "3");
     ShowAdsToDecreseTimemanagment::SetSpinnerSkipTime(3);
     PreferenceStore::SetString(PrefKeys::Spinner_P_Index, "0");
@@ -218,7 +225,7 @@ TEST_F(SpinWheelTest, ThreeVideosSpendAnAllowanceOfThreeAndEachMovesTheWaitEarli
     SpinToTheEnd();
     ASSERT_TRUE(h->RunUntil([&] { return Shown("GetRewarded_Panel"); }, 10));
     ASSERT_TRUE(h->TapUi("RewardContinueButton"));
-    h->Frame();
+    h->RunFor(Time::FixedDeltaTime() + 1 / 60.0);
     ASSERT_TRUE(Shown("Ads_Btn"));
     for (int left = 3; left > 0; --left) {
         SCOPED_TRACE(left);
@@ -242,6 +249,28 @@ TEST_F(SpinWheelTest, ThreeVideosSpendAnAllowanceOfThreeAndEachMovesTheWaitEarli
     EXPECT_FALSE(h->Object("Ads_btn")->GetComponent<Button>()->IsInteractable());
     ASSERT_TRUE(h->TapUi("AdsCloseButton"));
     EXPECT_FALSE(Shown("Ads_Panel"));
+}
+
+TEST_F(SpinWheelTest, TheAllowanceTheHubShowsIsWhatTheServerStillAccepts) {
+    BackEndSide::inst->Login();
+    ASSERT_TRUE(
+        h->RunUntil([] { return ShowAdsToDecreseTimemanagment::SpinnerSkipTime() == 5; }, 5));
+    PreferenceStore::SetString(PrefKeys::Spinner_P_Index, "0");
+    Open();
+    SpinToTheEnd();
+    ASSERT_TRUE(h->RunUntil([&] { return Shown("GetRewarded_Panel"); }, 10));
+    const DateTime locked = Timer::TargetTime;
+    // Each paid video asks the server; a sixth (a hub that lost count) is refused.
+    for (int paid = 1; paid <= 6; ++paid) {
+        SCOPED_TRACE(paid);
+        const DateTime before = Timer::TargetTime;
+        BackEndSide::inst->TargetTimeDecrese();
+        ASSERT_TRUE(h->RunUntil([&] { return !h->Object("Lodding_Panel")->ActiveSelf(); }, 5));
+        h->RunFor(0.2);
+        EXPECT_DOUBLE_EQ((before - Timer::TargetTime).TotalMinutes(), paid <= 5 ? 30 : 0);
+    }
+    EXPECT_DOUBLE_EQ((locked - Timer::TargetTime).TotalMinutes(), 150);
+    EXPECT_TRUE(Log::Contains("no wait-shortening left"));
 }
 
 }  // namespace
