@@ -14,6 +14,7 @@
 
 #include "ads/FacebookAdsManager.h"
 #include "ads/VidoraAdsManager.h"
+#include "ads/FacebookSdkManager.h"
 #include "gameserver/game_server.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/device/app_services.h"
@@ -27,6 +28,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window_events.h"
 #include "platform/sdk/sim_settings.h"
+#include "platform/sdk/social_sdk.h"
 #include "platform/store/preference_store.h"
 #include "scenes/scenes.h"
 #include "server/BackEndSide.h"
@@ -128,6 +130,11 @@ bool HubApp::Setup(std::string& error) {
     ads.skipAfterSeconds = m_settings.adSkipAfterSeconds;
     ads.retrySeconds = m_settings.adRetrySeconds;
     ads.noFillError = m_settings.adNoFillError;
+    FacebookSdkManager::ShareUrl = m_settings.shareUrl;
+    SocialSettings social;
+    social.accountName = m_settings.socialName;
+    social.accountId = m_settings.socialUserId;
+    SocialSdk::Configure(social, m_dataDir);
 
     m_engine = std::make_unique<Engine>();
     RegisterScenes(*m_engine);

@@ -107,12 +107,12 @@ void BuildSpinWheel(SceneObject& slot) {
 
     // The Hub's button and countdown.
     SceneObject* hubButton =
-        UiButton(&slot, "SpinWheelButton", {0, 0}, {760, 110}, look::ButtonSprite(look::kAccent),
-                 "Daily spin", [spinnerRef] {
+        UiButton(&slot, "SpinWheelButton", {0, 0}, {150, 150}, Sprite{"circle", look::kAccent, ""},
+                 "SPIN", [spinnerRef] {
                      if (ManageDailySpinner* s = spinnerRef.Get()) s->SpinWheelBtn_press();
                  });
     spinner->Spin_btn = hubButton->GetComponent<Button>();
-    spinner->Timer_txt = UiText(hubButton, "Timer_txt", {250, 0}, {240, 80}, "", 40, look::kText)
+    spinner->Timer_txt = UiText(&slot, "Timer_txt", {0, -105}, {260, 56}, "", 36, look::kAccent)
                              ->GetComponent<Text>();
 
     // The wheel's panel.

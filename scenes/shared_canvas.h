@@ -7,6 +7,7 @@
 #include "platform/math/color.h"
 #include "platform/ui/sprite.h"
 
+class RunResult;
 class UiManager;
 namespace ah {
 class Text;
@@ -18,6 +19,8 @@ struct SharedCanvas {
     ah::SceneObject* root = nullptr;  ///< "Canvas"
     ah::SceneObject* hud = nullptr;   ///< below the panels, above the game
     UiManager* ui = nullptr;
+    /// A game's run-over summary (null on the Hub): a game with a score sets its `Score`.
+    RunResult* runResult = nullptr;
 };
 
 enum class CanvasKind { Hub, Game };
@@ -26,6 +29,10 @@ enum class CanvasKind { Hub, Game };
 /// and the pause, loading, run-over, double-offer, reward and error panels; the hub's has the
 /// balance, the version and the settings toggles (the hub adds its own buttons).
 SharedCanvas BuildSharedCanvas(CanvasKind kind);
+
+/// A full-screen dimmed panel that takes the taps, with a card in the middle; returns the card.
+ah::SceneObject* ModalPanel(ah::SceneObject* parent, const std::string& name, ah::Vec2 cardSize,
+                            ah::SceneObject** panelOut);
 /// The double-reward offer (GetDoble_Panel) and the reward panel (GetRewarded_Panel), hidden.
 void BuildDoubleOffer(ah::SceneObject* canvas, UiManager& ui);
 void BuildRewardPanel(ah::SceneObject* canvas, UiManager& ui);
@@ -42,10 +49,7 @@ inline constexpr ah::Color kOff{0.42f, 0.44f, 0.52f, 1};
 ah::Sprite ButtonSprite(ah::Color c);
 }  // namespace look
 
-/// A full-screen dimmed panel that takes the taps, with a card in the middle; returns the card.
-ah::SceneObject* ModalPanel(ah::SceneObject* parent, const std::string& name, ah::Vec2 cardSize,
-                            ah::SceneObject** panelOut);
-/// A centred text label 900 pixels wide.
+/// A one-line text label, `size` high, 900 wide.
 ah::Text* Label(ah::SceneObject* parent, const std::string& name, ah::Vec2 pos,
                 const std::string& text, float size, ah::Color colour = look::kText);
 

@@ -56,6 +56,8 @@ const Entry kEntries[] = {
     {"ads", "vidora_id", &Settings::vidoraId, Check::Any},
     {"ads", "airpush_app_id", &Settings::airpushAppId, Check::Any},
     {"ads", "no_fill_error", &Settings::adNoFillError, Check::NotEmpty},
+    {"social", "name", &Settings::socialName, Check::NotEmpty},
+    {"social", "user_id", &Settings::socialUserId, Check::NotEmpty},
 };
 
 // Numbers of the simulated services, each within its range.
@@ -165,7 +167,7 @@ const Entry* FindEntry(std::string_view table, std::string_view key) {
 }
 
 bool IsKnownTable(std::string_view name) {
-    return name == "server" || name == "ads";
+    return name == "server" || name == "ads" || name == "social";
 }
 
 // Applies the pairs of one table; a nested table is only allowed at the top level.

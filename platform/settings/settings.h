@@ -41,6 +41,9 @@ struct Settings {
     double adSkipAfterSeconds = 5;
     double adRetrySeconds = 30;
     std::string adNoFillError = "No fill";
+    // The simulated social network's test account, offered by its sign-in dialog.
+    std::string socialName = "Arcade Player";
+    std::string socialUserId = "1000000000000001";
 
     /// HOST:PORT the reference server listens on.
     std::string serverListen = "127.0.0.1:5000";

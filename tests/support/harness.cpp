@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "ads/FacebookSdkManager.h"
 #include "gameserver/default_config.h"
 #include "platform/device/app_services.h"
 #include "platform/engine/camera.h"
@@ -14,8 +15,10 @@
 #include "platform/engine/log.h"
 #include "platform/net/http_client.h"
 #include "platform/sdk/simulators.h"
+#include "platform/sdk/social_sdk.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
+#include "screens/UiManager.h"
 #include "server/GetDataFromeJson.h"
 
 namespace ah::test {
@@ -39,10 +42,6 @@ Harness::Harness(Options options) {
     Log::ClearCapture();
     AppServices::Reset();
     sdk::ResetSimulators();
-    // Each harness is a fresh process: the configuration is fetched (and the ads object
-    // switched on) again.
-    GetDataFromeJson::DataAlredyGet = false;
-    GetDataFromeJson::skyedForupdate = false;
     const std::string configDir = m_dir.path() + "/config";
     std::filesystem::create_directories(configDir);
     m_http = std::make_shared<ScriptedTransport>();
@@ -70,6 +69,13 @@ Harness::Harness(Options options) {
                               HttpResponse{true, 200, gameserver::DefaultConfigDocument(), ""});
         HttpClient::SetTransport(m_http);
     }
+    // Each harness is a fresh process: the statics that live for one start afresh.
+    GetDataFromeJson::DataAlredyGet = false;
+    GetDataFromeJson::skyedForupdate = false;
+    FacebookSdkManager::Username.clear();
+    FacebookSdkManager::UserId.clear();
+    FacebookSdkManager::UserImage = Sprite{"box", Color::Clear(), "", {0, 0}};
+    if (options.signedIn) SocialSdk::StoreSession(m_dir.path() + "/data", SocialSettings{});
     AppOptions app;
     app.headless = true;
     app.seed = options.seed;
@@ -83,9 +89,18 @@ Harness::Harness(Options options) {
     if (!m_app->Setup(error)) throw std::runtime_error("harness set-up failed: " + error);
     if (options.beforeHub) options.beforeHub();
     m_app->StartScenes(options.scene);
+    if (!options.welcome) SkipWelcome();
     // The requested scene loads at the end of the next frame, and starts in the one after.
     if (!options.scene.empty() && options.scene != "Hub") Frame();
     Frame();
+}
+
+void Harness::SkipWelcome() {
+    SceneObject* canvas = engine().Find("Canvas");
+    UiManager* ui = canvas ? canvas->GetComponent<UiManager>() : nullptr;
+    if (!ui || !ui->Welcome_Panel) return;
+    ui->Welcome_Panel->SetActive(false);
+    ui->Welcome_Panel = {};
 }
 
 Harness::~Harness() {

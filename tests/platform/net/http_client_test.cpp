@@ -54,6 +54,10 @@ public:
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         m_thread = std::thread([this] { server.listen_after_bind(); });
+        // A stop() that comes before the accept loop has started is lost, and the join then
+        // waits for ever: a test that never reaches the server ends that fast on a busy machine.
+        for (int i = 0; i < 5000 && !server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~Running() {
         server.stop();
