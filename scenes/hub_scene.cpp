@@ -116,7 +116,7 @@ void BuildHub() {
     BuildHubBanner(canvas.hud, {0, 430}, {1000, 90});
     // Beside the title until the games page has a place for it.
     SceneObject* wheelSlot = CreateObject("SpinWheel_Slot", canvas.hud);
-    wheelSlot->AddComponent<UiRect>()->anchoredPosition = {448, 650};
+    wheelSlot->AddComponent<UiRect>()->anchoredPosition = {-432, 650};
     BuildSpinWheel(*wheelSlot);
 
     // One button per game, opening it behind the fade.

@@ -106,13 +106,15 @@ void BuildSpinWheel(SceneObject& slot) {
     Ref<UiManager> uiRef = ui;
 
     // The Hub's button and countdown.
-    SceneObject* hubButton =
-        UiButton(&slot, "SpinWheelButton", {0, 0}, {150, 150}, Sprite{"circle", look::kAccent, ""},
-                 "SPIN", [spinnerRef] {
-                     if (ManageDailySpinner* s = spinnerRef.Get()) s->SpinWheelBtn_press();
-                 });
+    SceneObject* hubButton = UiButton(&slot, "SpinWheelButton", {0, 0}, {130, 130},
+                                      Sprite{"circle", look::kAccent, ""}, "SPIN", [spinnerRef] {
+                                          if (ManageDailySpinner* s = spinnerRef.Get())
+                                              s->SpinWheelBtn_press();
+                                      });
     spinner->Spin_btn = hubButton->GetComponent<Button>();
-    spinner->Timer_txt = UiText(&slot, "Timer_txt", {0, -105}, {260, 56}, "", 36, look::kAccent)
+    if (SceneObject* label = hubButton->FindChild("Text"))
+        label->GetComponent<Text>()->fontSize = 34;
+    spinner->Timer_txt = UiText(&slot, "Timer_txt", {0, -100}, {200, 50}, "", 30, look::kAccent)
                              ->GetComponent<Text>();
 
     // The wheel's panel.
