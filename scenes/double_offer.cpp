@@ -25,7 +25,7 @@ void BuildDoubleOffer(SceneObject* canvas, UiManager& ui) {
     };
 
     Label(card, "OfferTitle", {0, 440}, "Double your coins?", 72);
-    Label(card, "OfferHint", {0, 350}, "Watch a short video to get twice the run's coins", 36,
+    Label(card, "OfferHint", {0, 350}, "Watch a short video for twice the coins", 36,
           look::kOff);
     UiImage(card, "OfferCoinIcon", {-170, 200}, {110, 110}, Sprite{"coin", look::kAccent, ""});
     doble->total_Coins_Text =
