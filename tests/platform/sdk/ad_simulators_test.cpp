@@ -23,6 +23,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_rect.h"
+#include "tests/platform/ui/ui_fixture.h"
 
 namespace ah::test {
 namespace {
@@ -32,37 +33,28 @@ using sdk::RewardedVideoAd;
 using sdk::SimSettings;
 using sdk::Vidora;
 
-class AdSimulatorTest : public ::testing::Test {
+class AdSimulatorTest : public UiTest {
 protected:
     void SetUp() override {
-        Log::SetEcho(false);
-        Log::ClearCapture();
-        Screen::SetSize(1080, 1920);
-        EventSystem::Reset();
         Time::Reset();
         sdk::ResetSimulators();
         Random::Seed(7);
-        m_engine = std::make_unique<Engine>();
-        owner = m_engine->CreateObject("Adsmanager");
+        UiTest::SetUp();
+        owner = engine().CreateObject("Adsmanager");
     }
     void TearDown() override {
-        m_engine.reset();
-        EventSystem::Reset();
+        UiTest::TearDown();
         sdk::ResetSimulators();
     }
 
     void RunFor(double seconds) {
-        for (double t = 0; t + 1e-9 < seconds; t += 1 / 60.0) m_engine->Frame(1 / 60.f);
+        for (double t = 0; t + 1e-9 < seconds; t += 1 / 60.0) Frame();
     }
-    void Frame() { m_engine->Frame(1 / 60.f); }
     bool TapObject(const std::string& name) {
-        SceneObject* obj = m_engine->Find(name);
+        SceneObject* obj = engine().Find(name);
         if (!obj) return false;
         UiRect::Rect r = UiRect::ScreenRectOf(*obj);
-        Input::QueuePress(Canvas::ReferenceToScreen({r.x + r.w / 2, r.y + r.h / 2}));
-        Frame();
-        Input::QueueRelease();
-        Frame();
+        Tap(Canvas::ReferenceToScreen({r.x + r.w / 2, r.y + r.h / 2}));
         return true;
     }
 
@@ -83,7 +75,6 @@ protected:
         return ad;
     }
 
-    std::unique_ptr<Engine> m_engine;
     SceneObject* owner = nullptr;
     std::vector<std::string> events;
 };
@@ -109,7 +100,7 @@ TEST_F(AdSimulatorTest, AudienceNetworkLoadsAfterTheLoadTimeAndPlaysInTheNetwork
     EXPECT_EQ(events, (Events{"load", "impression"}));
     RunFor(9.9);
     EXPECT_EQ(events.size(), 2u);
-    ASSERT_NE(m_engine->Find("SdkOverlay_Countdown"), nullptr);
+    ASSERT_NE(engine().Find("SdkOverlay_Countdown"), nullptr);
     RunFor(0.2);
     EXPECT_EQ(events, (Events{"load", "impression", "succeed", "close", "destroyed"}));
     EXPECT_EQ(sdk::SimOverlay::OpenCount(), 0);
@@ -127,7 +118,7 @@ TEST_F(AdSimulatorTest, TheOverlayCoversEveryCanvasAndTakesTheTaps) {
     ASSERT_TRUE(ad->Show());
     Frame();
     DrawList list;
-    m_engine->CollectDrawList(list);
+    engine().CollectDrawList(list);
     int overlayOrder = 0, gameOrder = 1 << 30;
     for (const DrawCommand& c : list.commands) {
         if (c.sortingOrder >= sdk::SimOverlay::kSortingOrder * Canvas::kOrdersPerCanvas)
@@ -199,7 +190,7 @@ TEST_F(AdSimulatorTest, DisposedAdsAndAdsOfRemovedOwnersStaySilent) {
     disposed->Dispose();
     auto orphan = RecordingAd();
     orphan->LoadAd();
-    m_engine->Destroy(owner);
+    engine().Destroy(owner);
     RunFor(3);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(disposed->GetState(), RewardedVideoAd::State::Disposed);
@@ -266,7 +257,7 @@ TEST_F(AdSimulatorTest, VidoraReportsFinishedSkippedOrFailed) {
 
     Vidora::Show("rewardedVideo", record);
     RunFor(4.9);
-    EXPECT_EQ(m_engine->Find("SdkOverlay_Skip"), nullptr) << "skippable too early";
+    EXPECT_EQ(engine().Find("SdkOverlay_Skip"), nullptr) << "skippable too early";
     RunFor(0.2);
     ASSERT_TRUE(TapObject("SdkOverlay_Skip"));
     RunFor(10);
