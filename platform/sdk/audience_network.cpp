@@ -88,7 +88,6 @@ bool RewardedVideoAd::Show() {
         return false;
     }
     m_state = State::Showing;
-    m_selfWhileShowing = shared_from_this();
     const double length =
         plan.videoSeconds >= 0 ? plan.videoSeconds : SimSettings::Ads().videoSeconds;
     std::weak_ptr<RewardedVideoAd> weak = weak_from_this();
@@ -116,8 +115,10 @@ bool RewardedVideoAd::Show() {
                 if (self->m_state == State::Showing)
                     self->Deliver(self->RewardedVideoAdWillLogImpression);
         });
-    m_endTimer = SimClock::After(length, [weak, plan] {
-        if (auto self = weak.lock()) self->EndVideo(plan.validated, plan.destroyedWithoutClose);
+    // The video's own timer keeps a showing ad alive, as the network's screen keeps it; the
+    // timer goes with the engine, so nothing outlives it.
+    m_endTimer = SimClock::After(length, [self = shared_from_this(), plan] {
+        self->EndVideo(plan.validated, plan.destroyedWithoutClose);
     });
     return true;
 }
@@ -131,7 +132,6 @@ void RewardedVideoAd::EndVideo(bool validated, bool destroyedWithoutClose) {
         m_state = State::Shown;
         SimOverlay::Close(m_overlay);
         Deliver(RewardedVideoAdActivityDestroyed);
-        m_selfWhileShowing.reset();
         return;
     }
     CloseVideo();
@@ -150,15 +150,15 @@ void RewardedVideoAd::CloseVideo() {
         keep->Deliver(keep->RewardedVideoAdDidClose);
         keep->Deliver(keep->RewardedVideoAdActivityDestroyed);
     });
-    m_selfWhileShowing.reset();
 }
 
 void RewardedVideoAd::Dispose() {
+    // Cancelling the video's timer may drop the last other owner.
+    auto keep = weak_from_this().lock();
     if (m_endTimer) SimClock::Cancel(m_endTimer);
     m_endTimer = 0;
     SimOverlay::Close(m_overlay);
     m_state = State::Disposed;
-    m_selfWhileShowing.reset();
 }
 
 }  // namespace ah::sdk

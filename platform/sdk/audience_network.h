@@ -62,7 +62,6 @@ private:
     bool m_registered = false;
     Ref<SceneObject> m_overlay;
     uint64_t m_endTimer = 0;
-    std::shared_ptr<RewardedVideoAd> m_selfWhileShowing;
 };
 
 /// The network as a whole: what tests script and read.
