@@ -120,7 +120,7 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
         BuildDoubleOffer(out.root, *ui);
         BuildRewardPanel(out.root, *ui);
     } else {
-        ui->Version_txt = Label(out.hud, "VersionText", {0, -900}, "Version", 40, look::kOff);
+        ui->Version_txt = Label(out.hud, "VersionText", {0, -900}, "Version", 40, look::kMuted);
         BuildRewardPanel(out.root, *ui);
         UiAnchorBottom(ui->Version_txt->ObjectPtr());
     }
