@@ -48,7 +48,8 @@ std::string UsageText() {
            "  --config FILE        the settings file (TOML)\n"
            "  --server URL         the game server's base URL (ends with \"/\")\n"
            "  --screen WxH         screen size in pixels (window default 540x960, headless "
-           "1080x1920)\n";
+           "1080x1920)\n"
+           "  --show-colliders     outline every collider over the picture (triggers in pink)\n";
 }
 
 std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, std::string& error) {
@@ -79,6 +80,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
             o.version = true;
         else if (arg == "--headless")
             o.headless = true;
+        else if (arg == "--show-colliders")
+            o.showColliders = true;
         else if (arg == "--scene") {
             if (!needValue("a scene name")) return std::nullopt;
             o.scene = value;

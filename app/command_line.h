@@ -22,6 +22,8 @@ struct AppOptions {
     double duration = -1;  ///< headless without a script: seconds of play (default 1)
     /// Start the reference game server in-process when the default loopback one does not answer.
     bool embedServer = true;
+    /// Outline every 2D collider over the picture (window and screenshots).
+    bool showColliders = false;
 };
 
 /// Parses argv. On a bad option returns nullopt and fills `error` with a message for the user.

@@ -18,12 +18,14 @@
 #include "gameserver/game_server.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/device/app_services.h"
+#include "platform/device/permissions.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/time.h"
 #include "platform/net/http_client.h"
+#include "platform/physics/collider_overlay.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window_events.h"
@@ -130,6 +132,15 @@ bool HubApp::Setup(std::string& error) {
     ads.skipAfterSeconds = m_settings.adSkipAfterSeconds;
     ads.retrySeconds = m_settings.adRetrySeconds;
     ads.noFillError = m_settings.adNoFillError;
+    // A headless run on "auto" stays online, so a script plays the same on any machine.
+    if (m_settings.deviceInternet == "offline")
+        AppServices::SetInternetReachability(Reachability::NotReachable);
+    else if (m_settings.deviceInternet == "online" || m_options.headless)
+        AppServices::SetInternetReachability(Reachability::ViaLocalAreaNetwork);
+    else
+        AppServices::ClearInternetReachabilityOverride();
+    Permissions::SetPolicy(
+        Permissions::ParsePolicy(m_settings.devicePermission).value_or(Permissions::Policy::Ask));
     FacebookSdkManager::ShareUrl = m_settings.shareUrl;
     SocialSettings social;
     social.accountName = m_settings.socialName;
@@ -186,12 +197,17 @@ bool HubApp::Screenshot(const std::string& path) {
         if (!m_renderer)
             m_renderer = CreateRenderer(RendererKind::Software, Screen::Width(), Screen::Height());
         DrawList list;
-        m_engine->CollectDrawList(list);
+        CollectFrame(list);
         m_renderer->Draw(list);
     }
     bool ok = m_renderer->SavePng(path);
     if (ok) Log::Info("Screenshot written to " + path);
     return ok;
+}
+
+void HubApp::CollectFrame(DrawList& list) const {
+    m_engine->CollectDrawList(list);
+    if (m_options.showColliders) ColliderOverlay::AddOutlines(list, Screen::Width(), Screen::Height());
 }
 
 bool HubApp::DumpScene(const std::string& path) const {
@@ -315,7 +331,7 @@ int HubApp::RunWindow() {
 
         StepFrame(dt);
         DrawList list;
-        m_engine->CollectDrawList(list);
+        CollectFrame(list);
         m_renderer->Draw(list);
 
         int fps = std::max(1, AppServices::TargetFrameRate());

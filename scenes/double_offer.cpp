@@ -25,8 +25,7 @@ void BuildDoubleOffer(SceneObject* canvas, UiManager& ui) {
     };
 
     Label(card, "OfferTitle", {0, 440}, "Double your coins?", 72);
-    Label(card, "OfferHint", {0, 350}, "Watch a short video for twice the coins", 36,
-          look::kOff);
+    Label(card, "OfferHint", {0, 350}, "Watch a short video for twice the coins", 36, look::kMuted);
     UiImage(card, "OfferCoinIcon", {-170, 200}, {110, 110}, Sprite{"coin", look::kAccent, ""});
     doble->total_Coins_Text =
         UiText(card, "total_Coins_Text", {40, 200}, {300, 140}, "0", 110, look::kAccent)
@@ -35,10 +34,11 @@ void BuildDoubleOffer(SceneObject* canvas, UiManager& ui) {
     SceneObject* ring =
         UiImage(card, "OfferTimer", {0, -110}, {210, 210}, Sprite{"circle", look::kButtonAlt, ""});
     doble->TimeText =
-        UiText(ring, "TimeText", {0, 0}, {200, 200}, "7", 110, look::kText)->GetComponent<Text>();
+        UiText(ring, "TimeText", {0, 0}, {200, 200}, "7", 110, Color{0.08f, 0.09f, 0.16f, 1})
+            ->GetComponent<Text>();
     UiButton(card, "WatchVideoButton", {0, -310}, {640, 150}, look::ButtonSprite(look::kButton),
              "Watch video", bind(&DobleRewar::GetDobleReward));
-    UiButton(card, "NoThanksButton", {0, -470}, {640, 120}, look::ButtonSprite(look::kOff),
+    UiButton(card, "NoThanksButton", {0, -470}, {640, 120}, look::ButtonSprite(look::kButtonAlt),
              "No, thanks", bind(&DobleRewar::NoGetDobleReward));
     offer->SetActive(false);
     ui.GetDoble_Panel = offer;

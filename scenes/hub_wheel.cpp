@@ -30,11 +30,13 @@ constexpr double kSlotDegrees = 24;
 constexpr double kBorderMargin = 4;
 constexpr double kMinimumTurns = 3;
 
+// Dark figures read on every bright wedge.
+constexpr Color kPrizeInk{0.08f, 0.09f, 0.16f, 1};
 const Color kSlotColours[] = {Color::Rgb8(255, 112, 98), Color::Rgb8(255, 196, 80),
                               Color::Rgb8(98, 182, 255)};
 
-// The wheel's panels lie right above the canvas's "Hud", so that every shared panel (loading,
-// reward, errors) still shows over them: those are moved after the new panels.
+// The wheel's panels go on the slot's canvas, under the shared panels that must still show over
+// them (the reward of a spin, errors, the loading cover): those are moved after the new panels.
 struct PanelPlace {
     SceneObject* parent = nullptr;
     std::vector<SceneObject*> above;
@@ -43,16 +45,12 @@ struct PanelPlace {
 PanelPlace PanelParent(SceneObject& slot) {
     PanelPlace place;
     Canvas* canvas = Canvas::Of(slot);
-    if (!canvas) {
-        place.parent = &slot;
-        return place;
-    }
-    place.parent = &canvas->Object();
-    bool afterHud = false;
-    for (SceneObject* child : place.parent->Children()) {
-        if (afterHud && child->Name() != "FadeAnim") place.above.push_back(child);
-        if (child->Name() == "Hud") afterHud = true;
-    }
+    place.parent = canvas ? &canvas->Object() : &slot;
+    if (UiManager* ui = canvas ? canvas->Object().GetComponent<UiManager>() : nullptr)
+        for (const Ref<SceneObject>& shared :
+             {ui->GetRewarded_Panel, ui->Somethingwentwrong_Panel, ui->Lodding_Panel})
+            if (SceneObject* p = shared.Get(); p && p->Parent() == place.parent)
+                place.above.push_back(p);
     return place;
 }
 
@@ -71,7 +69,7 @@ SceneObject* WheelObject(SceneObject* parent, SpinWheel*& wheelOut) {
             UiImage(slot, "Wedge", {0, kWheelRadius / 2}, {2 * halfWidth, kWheelRadius},
                     Sprite{"triangle", kSlotColours[i % 3], ""});
         wedge->SetLocalEulerAngles({0, 0, 180});  // apex at the hub
-        UiText(slot, "Prize", {0, kWheelRadius * 0.72f}, {150, 70}, "-", 46, look::kText);
+        UiText(slot, "Prize", {0, kWheelRadius * 0.72f}, {150, 70}, "-", 46, kPrizeInk);
     }
     UiImage(wheel, "WheelHub", {0, 0}, {120, 120}, Sprite{"circle", look::kAccent, ""});
     wheelOut = wheel->AddComponent<SpinWheel>();
@@ -106,16 +104,18 @@ void BuildSpinWheel(SceneObject& slot) {
     Ref<UiManager> uiRef = ui;
 
     // The Hub's button and countdown.
-    SceneObject* hubButton = UiButton(&slot, "SpinWheelButton", {0, 0}, {130, 130},
-                                      Sprite{"circle", look::kAccent, ""}, "SPIN", [spinnerRef] {
-                                          if (ManageDailySpinner* s = spinnerRef.Get())
-                                              s->SpinWheelBtn_press();
-                                      });
+    // A bar across the slot: the button, with the countdown at its right end.
+    const Vec2 size =
+        slot.GetComponent<UiRect>() ? slot.GetComponent<UiRect>()->Size() : Vec2{760, 130};
+    SceneObject* hubButton =
+        UiButton(&slot, "SpinWheelButton", {0, 0}, size, look::ButtonSprite(look::kAccent),
+                 "Daily spin", [spinnerRef] {
+                     if (ManageDailySpinner* s = spinnerRef.Get()) s->SpinWheelBtn_press();
+                 });
     spinner->Spin_btn = hubButton->GetComponent<Button>();
-    if (SceneObject* label = hubButton->FindChild("Text"))
-        label->GetComponent<Text>()->fontSize = 34;
-    spinner->Timer_txt = UiText(&slot, "Timer_txt", {0, -100}, {200, 50}, "", 30, look::kAccent)
-                             ->GetComponent<Text>();
+    spinner->Timer_txt =
+        UiText(&slot, "Timer_txt", {size.x / 2 - 150, 0}, {260, size.y}, "", 38, look::kCard)
+            ->GetComponent<Text>();
 
     // The wheel's panel.
     SceneObject* panel =
@@ -133,7 +133,7 @@ void BuildSpinWheel(SceneObject& slot) {
         UiText(panel, "TimerInSpinerPanel_txt", {0, -420}, {600, 110}, "", 80, look::kAccent);
     spinner->TimerInSpinerPanel_txt = countdown->GetComponent<Text>();
     wheel->TimerInSpinerPanel_txt = spinner->TimerInSpinerPanel_txt;
-    wheel->Message_txt = Label(panel, "WheelMessage", {0, -330}, "", 40, look::kOff);
+    wheel->Message_txt = Label(panel, "WheelMessage", {0, -330}, "", 40, look::kMuted);
     wheel->Spin_Btn = UiButton(panel, "Spin_Btn", {0, -560}, {560, 150},
                                look::ButtonSprite(look::kButton), "SPIN",
                                [wheelRef] {
@@ -163,7 +163,7 @@ void BuildSpinWheel(SceneObject& slot) {
 
     auto* allowance = offer->AddComponent<ShowAdsToDecreseTimemanagment>();
     Label(card, "AdsTitle", {0, 290}, "Spin sooner", 72);
-    Label(card, "AdsHint", {0, 190}, "Each video brings the next spin closer", 38, look::kOff);
+    Label(card, "AdsHint", {0, 190}, "Each video brings the next spin closer", 38, look::kMuted);
     Label(card, "AdsLeftLabel", {-60, 70}, "Videos left:", 44);
     allowance->ShowCounter =
         UiText(card, "ShowCounter", {190, 70}, {160, 90}, "0", 64, look::kAccent)
@@ -176,7 +176,7 @@ void BuildSpinWheel(SceneObject& slot) {
                                           u->Reward_Ads_btn("Decrese30Min");
                                   })
                              ->GetComponent<Button>();
-    UiButton(card, "AdsCloseButton", {0, -330}, {420, 110}, look::ButtonSprite(look::kOff),
+    UiButton(card, "AdsCloseButton", {0, -330}, {420, 110}, look::ButtonSprite(look::kButtonAlt),
              "Not now", [wheelRef] {
                  if (SpinWheel* w = wheelRef.Get()) w->AdsBtn_press();
              });

@@ -24,7 +24,8 @@ TEST(CommandLine, ReadsEveryOption) {
                     "--config",     "c.toml",
                     "--screen",     "720x1280",
                     "--server",     "http://127.0.0.1:5001/",
-                    "--duration",   "2.5"},
+                    "--duration",   "2.5",
+                    "--show-colliders"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -39,6 +40,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o->screenHeight, 1280);
     EXPECT_EQ(o->serverUrl, "http://127.0.0.1:5001/");
     EXPECT_DOUBLE_EQ(o->duration, 2.5);
+    EXPECT_TRUE(o->showColliders);
 }
 
 TEST(CommandLine, BadOptionsGetAClearMessage) {

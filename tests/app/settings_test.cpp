@@ -160,6 +160,8 @@ TEST_F(SettingsTest, BadFilesFailWithTheLineAndLeaveTheSettingsAlone) {
         {"version = \"\"\n", ":1:", "version must not be empty"},
         {"[ads]\nfill_rate = 1.5\n", ":2:", "ads.fill_rate must be a number from 0 to 1"},
         {"[ads]\nvideo_seconds = \"15\"\n", ":2:", "ads.video_seconds must be a number"},
+        {"[device]\ninternet = \"sometimes\"\n", ":2:", "device.internet must be"},
+        {"[device]\npermission = \"yes\"\n", ":2:", "device.permission must be"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -19,6 +19,7 @@
 #include "platform/ui/text.h"
 #include "rewards/DobleRewar.h"
 #include "screens/UiManager.h"
+#include "tests/support/contrast.h"
 #include "tests/support/harness.h"
 
 namespace ah::test {
@@ -95,6 +96,8 @@ TEST_F(DoubleOfferTest, LeftAloneItCountsSevenToZeroThenUploadsThePlainRun) {
     Start("Facebook");
     OpenOffer();
     EXPECT_EQ(h->Object("total_Coins_Text")->GetComponent<Text>()->text, "25");
+    for (const TextContrast& c : MeasureTextContrast(h->engine()))
+        EXPECT_GE(c.ratio, 4.5) << "offer: \"" << c.text << "\" (" << c.object << ")";
     std::vector<std::string> shown{TimeText()};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(Uploads(), 0) << "declined early, at " << TimeText();
@@ -125,6 +128,8 @@ TEST_F(DoubleOfferTest, AcceptedVideoThatPaysUploadsTwiceTheCoinsOnceAndOffersAR
     EXPECT_EQ(h->Object("Value_txt")->GetComponent<Text>()->text, "50");
     EXPECT_EQ(sdk::SimOverlay::OpenCount(), 0) << "the video ended by itself";
     EXPECT_FALSE(Shown("Over_Panel"));
+    for (const TextContrast& c : MeasureTextContrast(h->engine()))
+        EXPECT_GE(c.ratio, 4.5) << "reward panel: \"" << c.text << "\" (" << c.object << ")";
 
     ASSERT_TRUE(h->TapUi("RewardContinueButton"));
     h->Frame();

@@ -19,6 +19,7 @@
 #include "rewards/SpinWheel.h"
 #include "scenes/hub_wheel.h"
 #include "server/BackEndSide.h"
+#include "tests/support/contrast.h"
 #include "tests/support/harness.h"
 
 namespace ah::test {
@@ -249,6 +250,23 @@ TEST_F(SpinWheelTest, ThreeVideosSpendAnAllowanceOfThreeAndEachMovesTheWaitEarli
     EXPECT_FALSE(h->Object("Ads_btn")->GetComponent<Button>()->IsInteractable());
     ASSERT_TRUE(h->TapUi("AdsCloseButton"));
     EXPECT_FALSE(Shown("Ads_Panel"));
+}
+
+TEST_F(SpinWheelTest, EveryTextOfTheWheelAndItsOfferReadsClearly) {
+    auto readable = [&](const char* where) {
+        for (const TextContrast& c : MeasureTextContrast(h->engine()))
+            EXPECT_GE(c.ratio, 4.5) << where << ": \"" << c.text << "\" (" << c.object << ")";
+    };
+    readable("hub");
+    Open();
+    readable("wheel");
+    Lock(3);
+    h->RunFor(0.1);
+    readable("locked wheel");
+    // A spent allowance greys its button out, as a disabled control may be.
+    ShowAdsToDecreseTimemanagment::SetSpinnerSkipTime(2);
+    ASSERT_TRUE(h->TapUi("Ads_Btn"));
+    readable("wait-shortening offer");
 }
 
 TEST_F(SpinWheelTest, TheAllowanceTheHubShowsIsWhatTheServerStillAccepts) {

@@ -15,6 +15,7 @@
 #include "platform/net/http_client.h"
 #include "platform/sdk/simulators.h"
 #include "platform/sdk/social_sdk.h"
+#include "platform/store/preference_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 #include "screens/UiManager.h"
@@ -87,6 +88,7 @@ Harness::Harness(Options options) {
     std::string error;
     if (!m_app->Setup(error)) throw std::runtime_error("harness set-up failed: " + error);
     if (options.beforeHub) options.beforeHub();
+    if (options.signedIn || !options.welcome) PreferenceStore::SetString("FirstTime", "No");
     // A real server answers in real time: virtual time waits for its answers, as in a headless
     // run, so a run on the real server reproduces exactly.
     m_app->SetWaitForNetwork(options.realServer || options.embeddedServer);

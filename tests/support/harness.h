@@ -42,8 +42,8 @@ public:
         /// Runs once the settings are applied, before the Hub is built: the place to script
         /// the simulated services (sdk::SimSettings, the networks' scripts).
         std::function<void()> beforeHub;
-        /// Leave the Hub's social welcome panel to appear, as a signed-out player sees it;
-        /// otherwise the harness plays a player who is past it.
+        /// Leave the Hub's first-run intro and welcome panel to appear, as a new player sees
+        /// them; otherwise the harness plays a player who is past them.
         bool welcome = false;
         /// Start as a player who signed in with the social test account on an earlier run.
         bool signedIn = false;
