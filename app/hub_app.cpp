@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +80,28 @@ HubApp::~HubApp() {
 }
 
 bool HubApp::Setup(std::string& error) {
+    // Mistakes on the command line are reported before anything is opened, written or started.
+    if (!m_options.scene.empty()) {
+        const std::vector<std::string> names = SceneNames();
+        if (std::find(names.begin(), names.end(), m_options.scene) == names.end()) {
+            std::string list;
+            for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+            error = "unknown scene \"" + m_options.scene + "\" (scenes: " + list + ")";
+            return false;
+        }
+    }
+    if (!m_options.configPath.empty()) {
+        // A missing file starts from the defaults; a missing folder is a mistyped path, not a
+        // place to create and write the protocol key.
+        std::error_code ec;
+        const fs::path folder = fs::path(m_options.configPath).parent_path();
+        if (!fs::exists(m_options.configPath, ec) && !folder.empty() && !fs::is_directory(folder, ec)) {
+            error = "the settings file \"" + m_options.configPath +
+                    "\" does not exist, nor does its folder \"" + folder.string() + "\"";
+            return false;
+        }
+    }
+    Log::SetEchoLevel(m_options.verbose ? LogLevel::Normal : LogLevel::Warning);
     std::string configPath =
         m_options.configPath.empty() ? DefaultConfigPath() : m_options.configPath;
     if (!LoadSettings(configPath, m_settings, error)) return false;
@@ -149,12 +172,6 @@ bool HubApp::Setup(std::string& error) {
 
     m_engine = std::make_unique<Engine>();
     RegisterScenes(*m_engine);
-    if (!m_options.scene.empty() && !m_engine->FindScene(m_options.scene)) {
-        std::string names;
-        for (auto& s : m_engine->Scenes()) names += (names.empty() ? "" : ", ") + s.name;
-        error = "unknown scene \"" + m_options.scene + "\" (scenes: " + names + ")";
-        return false;
-    }
     return true;
 }
 
@@ -298,6 +315,7 @@ int HubApp::RunWindow() {
     SDL_DisableScreenSaver();
     size_t next = 0;
     double waitLeft = 0;
+    bool scriptEnding = false;
     bool held = false;
     auto last = std::chrono::steady_clock::now();
     WindowInput input;
@@ -328,6 +346,10 @@ int HubApp::RunWindow() {
             else
                 RunScriptCommand(c);
         }
+        // A scripted window run ends with its script, once its last commands have had a frame.
+        const bool scriptDone = !m_script.empty() && next >= m_script.size() && waitLeft <= 0;
+        if (scriptDone && scriptEnding) break;
+        scriptEnding = scriptDone;
 
         StepFrame(dt);
         DrawList list;

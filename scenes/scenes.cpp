@@ -56,3 +56,9 @@ void RegisterScenes(ah::Engine& engine) {
     for (const scenes::SceneRow& row : scenes::kScenes)
         engine.RegisterScene(row.name, row.buildIndex, row.build);
 }
+
+std::vector<std::string> SceneNames() {
+    std::vector<std::string> names;
+    for (const scenes::SceneRow& row : scenes::kScenes) names.emplace_back(row.name);
+    return names;
+}

@@ -12,11 +12,13 @@ public:
 
     void OnFixedStep() override;
 
-    /// True while the popup is up.
-    bool Offline() const { return Popup && Popup->ActiveSelf(); }
+    /// True from the step that saw the connection go until the one that sees it back.
+    bool Offline() const { return m_offline; }
     /// The mode from before the outage (meaningful while Offline).
     GameMode SavedMode() const { return g; }
 
 private:
     GameMode g = GameMode::Start;
+    // Kept apart from the popup, so a scene without one still remembers the mode only once.
+    bool m_offline = false;
 };

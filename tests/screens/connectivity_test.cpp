@@ -125,13 +125,7 @@ TEST(DeviceSettings, TheSettingsFileCanTakeTheConnectionAwayAndAnswerPermissions
     TempDir dir;
     std::ofstream(dir.path() + "/arcadehub.toml")
         << "[device]\ninternet = \"offline\"\npermission = \"never\"\n";
-    AppOptions o;
-    o.headless = true;
-    o.seed = 1;
-    o.dataDir = dir.path() + "/data";
-    o.configPath = dir.path() + "/arcadehub.toml";
-    o.embedServer = false;
-    HubApp app(o);
+    HubApp app(HeadlessApp(dir));
     std::string error;
     ASSERT_TRUE(app.Setup(error)) << error;
     app.StartScenes("");

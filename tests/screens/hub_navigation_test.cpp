@@ -148,7 +148,9 @@ TEST_F(HubTest, TheSlotsSitOnTheirPagesAtTheirSizes) {
         EXPECT_TRUE(p) << "on " << slot.page;
         const UiRect::Rect r = UiRect::ScreenRectOf(*o);
         EXPECT_EQ((Vec2{r.w, r.h}), slot.size);
-        if (slot.holds) EXPECT_EQ(h.Object(slot.holds)->Parent(), o);
+        if (slot.holds) {
+            EXPECT_EQ(h.Object(slot.holds)->Parent(), o);
+        }
     }
 }
 

@@ -1,7 +1,8 @@
-// The text copy on showing and the permission request.
+// The text copy on showing, the permission request and the connectivity watcher on its own.
 #include "platform/device/permissions.h"
 #include "platform/ui/button.h"
 #include "screens/CopyTextTotextView.h"
+#include "screens/NetChecker.h"
 #include "screens/Parmissionmanager.h"
 #include "tests/core/program_fixture.h"
 
@@ -43,6 +44,22 @@ TEST_F(SmallScreensTest, ThePermissionIsAskedForOnlyUntilGranted) {
     asker->RequestPermission();
     EXPECT_FALSE(Permissions::DialogShown()) << "granted: nothing is asked";
     Permissions::Reset();
+}
+
+TEST_F(SmallScreensTest, AWatcherWithoutAPopupStillRemembersTheModeOnce) {
+    Load([&] {
+        ah::SceneObject* canvas = ah::CreateObject("Canvas");
+        canvas->AddComponent<UiManager>();
+        canvas->AddComponent<NetChecker>();
+    });
+    MainGameManager::gameMode = GameMode::Play;
+    ah::AppServices::SetInternetReachability(ah::Reachability::NotReachable);
+    RunFor(1);
+    EXPECT_EQ(MainGameManager::gameMode, GameMode::Pause);
+    ah::AppServices::SetInternetReachability(ah::Reachability::ViaLocalAreaNetwork);
+    RunFor(0.1);
+    EXPECT_EQ(MainGameManager::gameMode, GameMode::Play);
+    EXPECT_EQ(CountLog("Error. Check internet connection!"), 1);
 }
 
 }  // namespace

@@ -35,6 +35,16 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ec);
 }
 
+AppOptions HeadlessApp(const TempDir& dir) {
+    AppOptions o;
+    o.headless = true;
+    o.seed = 1;
+    o.dataDir = dir.path() + "/data";
+    o.configPath = dir.path() + "/arcadehub.toml";
+    o.embedServer = false;
+    return o;
+}
+
 Harness::Harness() : Harness(Options{}) {}
 
 Harness::Harness(Options options) {

@@ -27,6 +27,10 @@ private:
     std::string m_path;
 };
 
+/// Options for a HubApp of its own: headless, seed 1, data and settings file in `dir`, no
+/// built-in server.
+AppOptions HeadlessApp(const TempDir& dir);
+
 class Harness {
 public:
     struct Options {
