@@ -21,6 +21,7 @@ FacebookAdsManager::FacebookAdsManager() {
     Schedulable("LoadRewardedVideo_cpm", &FacebookAdsManager::LoadRewardedVideo_cpm);
     Schedulable("ShowVideo", &FacebookAdsManager::ShowVideo);
     Schedulable("ShowVideo_cpm", &FacebookAdsManager::ShowVideo_cpm);
+    Schedulable("LoadInterstitial", &FacebookAdsManager::LoadInterstitial);
 }
 
 void FacebookAdsManager::OnCreated() {
@@ -34,6 +35,7 @@ void FacebookAdsManager::OnCreated() {
 
 void FacebookAdsManager::OnStarted() {
     if (Inst.Get() != this) return;
+    LoadInterstitial();
     LoadRewardedVideo();
     LoadRewardedVideo_cpm();
 }
@@ -180,14 +182,65 @@ void FacebookAdsManager::Reward() {
 
 // --- interstitials --------------------------------------------------------------------------
 
-void FacebookAdsManager::ShowInterstitial(int sn) {
-    // Whether or not an advert could be shown, the player goes on to the scene.
-    if (Fullscre_isLoaded) {
-        sceneNo = sn;
-        Fullscre_isLoaded = false;
-        Log::Info("Interstitial ad shown.");
-    } else {
-        Log::Info("Interstitial ad not loaded.");
+void FacebookAdsManager::LoadInterstitial() {
+    flag = !flag;
+    auto ad = std::make_shared<ah::sdk::FullScreenAd>(ah::sdk::AdNetwork::AudienceNetwork,
+                                                      flag ? InterstitialId2 : InterstitialId);
+    interstitialAd = ad;
+    ad->Register(Object());
+    ah::Ref<FacebookAdsManager> self = this;
+    ad->loaded = [self] {
+        Log::Info("Interstitial ad loaded.");
+        if (FacebookAdsManager* m = self.Get()) {
+            m->Fullscre_isLoaded = true;
+            m->FullScre_didClose = false;
+            m->CancelScheduled("LoadInterstitial");
+        }
+    };
+    ad->failed = [self](const std::string& error) {
+        Log::Info("Interstitial ad failed to load with error: " + error);
+        FacebookAdsManager* m = self.Get();
+        if (m && !m->Fullscre_isLoaded) m->Schedule("LoadInterstitial", 40);
+    };
+    ad->opened = [] { Log::Info("Interstitial ad logged impression."); };
+    ad->clicked = [] { Log::Info("Interstitial ad clicked."); };
+    ad->closed = [self] {
+        Log::Info("Interstitial ad did close.");
+        FacebookAdsManager* m = self.Get();
+        if (!m) return;
+        m->FullScre_didClose = true;
+        if (m->interstitialAd) m->interstitialAd->Dispose();
+        m->LoadInterstitial();
+    };
+    ad->activityDestroyed = [self] {
+        FacebookAdsManager* m = self.Get();
+        if (!m) return;
+        if (!m->FullScre_didClose) {
+            Log::Info("Interstitial activity destroyed without being closed first.");
+            Log::Info("Game should resume.");
+        }
+        m->LoadInterstitial();
+    };
+    ad->Load();
+}
+
+void FacebookAdsManager::ShowInterstitial() {
+    if (!Fullscre_isLoaded) {
+        LoadInterstitial();
+        return;
     }
-    ah::Engine::Get().LoadScene(sn);
+    if (interstitialAd) interstitialAd->Show();
+    Fullscre_isLoaded = false;
+}
+
+void FacebookAdsManager::ShowInterstitial(int sn) {
+    if (!Fullscre_isLoaded) {
+        // The screen controller only asks when one is loaded; the scene is not loaded either.
+        LoadInterstitial();
+        return;
+    }
+    sceneNo = sn;
+    if (interstitialAd) interstitialAd->Show();
+    Fullscre_isLoaded = false;
+    ah::Engine::Get().LoadScene(sceneNo);
 }

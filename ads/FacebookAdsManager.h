@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/sdk/audience_network.h"
+#include "platform/sdk/sim_ads.h"
 
 class FacebookAdsManager : public ah::SceneComponent {
     AH_COMPONENT(FacebookAdsManager)
@@ -50,11 +51,20 @@ public:
     bool VideoAwaitingReward() const { return !m_unpaid.expired(); }
 
     // --- interstitials ---
-    /// An interstitial is loaded and not yet shown.
+    /// Alternates the two interstitial placements; the first load takes the second.
+    static inline bool flag = false;
+    std::shared_ptr<ah::sdk::FullScreenAd> interstitialAd;
+    /// An interstitial is loaded and not yet shown. The screen controller reads it.
     bool Fullscre_isLoaded = false;
+    /// The last interstitial was closed normally.
+    bool FullScre_didClose = false;
     /// Build index of the scene to load after the interstitial.
     int sceneNo = 0;
-    /// Shows the interstitial, then loads scene `sn`.
+    /// Creates and loads the next interstitial.
+    void LoadInterstitial();
+    /// Shows the interstitial if loaded; otherwise starts a load and shows nothing.
+    void ShowInterstitial();
+    /// Shows the interstitial, then loads scene `sn`; not loaded, only a load starts.
     void ShowInterstitial(int sn);
 
     /// The fields of one rewarded placement.

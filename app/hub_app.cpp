@@ -13,9 +13,10 @@
 #include <fstream>
 #include <thread>
 
+#include "ads/AdmobManger.h"
 #include "ads/FacebookAdsManager.h"
-#include "ads/VidoraAdsManager.h"
 #include "ads/FacebookSdkManager.h"
+#include "ads/VidoraAdsManager.h"
 #include "gameserver/game_server.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/device/app_services.h"
@@ -145,6 +146,9 @@ bool HubApp::Setup(std::string& error) {
     BackEndSide::ProtocolKey = m_settings.protocolKey;
     GetDataFromeJson::ConfigUrl = m_settings.configUrl;
     AppServices::SetStoreUrl(m_settings.storeUrl);
+    FacebookAdsManager::InterstitialId = m_settings.facebookInterstitialId;
+    FacebookAdsManager::InterstitialId2 = m_settings.facebookInterstitialId2;
+    AdmobManger::IntertitialID = m_settings.admobInterstitialId;
     FacebookAdsManager::RewadedId = m_settings.facebookRewardedId;
     FacebookAdsManager::RewadedId_cpm = m_settings.facebookRewardedCpmId;
     VidoraAdsManager::gameID = m_settings.vidoraId;

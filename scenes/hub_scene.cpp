@@ -1,5 +1,7 @@
 // The Hub (build index 0): the balance over three sliding tab pages (games, cash withdrawal,
 // settings), the Hub's panels, and the persistent objects every scene relies on.
+#include "ads/AdmobManger.h"
+#include "ads/AirPush.h"
 #include "ads/FacebookAdsManager.h"
 #include "ads/FacebookSdkManager.h"
 #include "ads/VidoraAdsManager.h"
@@ -66,6 +68,8 @@ void BuildHub() {
     ads->SetActive(false);
     ads->AddComponent<FacebookAdsManager>();
     ads->AddComponent<VidoraAdsManager>();
+    ads->AddComponent<AdmobManger>();
+    ads->AddComponent<AirPush>();
     // The Hub's welcome panel first, so the social sign-in shows that one.
     BuildHubPanels(canvas);
     BuildSocialSignIn(canvas, ads);

@@ -1,5 +1,6 @@
 #include "scenes/shared_canvas.h"
 
+#include "ads/AirPush_Banner.h"
 #include "core/DestroyAndDesble.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
@@ -117,6 +118,8 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
                  "Play again", bind(&UiManager::ShowAds));
         UiButton(card, "OverHomeButton", {0, -400}, {600, 150},
                  look::ButtonSprite(look::kButtonAlt), "Home", bind(&UiManager::HomeBtn_Press));
+        // The network's banner tops the run-over screen; it goes with the scene.
+        over->AddComponent<AirPush_Banner>();
         over->SetActive(false);
         ui->Over_Panel = over;
 

@@ -86,6 +86,7 @@ void Input::QueueBack() {
 
 void Input::Latch() {
     s_down = s_up = s_back = false;
+    s_taken = false;
     // Apply events until a press or a release has changed the held state; later events wait for
     // the next frame so that every press and every release is seen for one whole frame.
     while (!s_queue.empty()) {
@@ -115,6 +116,7 @@ void Input::Latch() {
 void Input::Reset() {
     s_queue.clear();
     s_down = s_held = s_up = s_back = false;
+    s_taken = false;
     s_position = {};
 }
 

@@ -11,10 +11,13 @@ namespace ah {
 class Input {
 public:
     /// Pointer went down this frame.
-    static bool PointerDown() { return s_down; }
-    static bool PointerHeld() { return s_held; }
+    static bool PointerDown() { return s_down && !s_taken; }
+    static bool PointerHeld() { return s_held && !s_taken; }
     /// Pointer went up this frame.
-    static bool PointerUp() { return s_up; }
+    static bool PointerUp() { return s_up && !s_taken; }
+    /// Something drawn over the game (a simulated advert) has taken this frame's pointer after
+    /// the widgets handled it: the rest of the frame sees no pointer. Step 1 only.
+    static void TakePointer() { s_taken = true; }
     /// Screen pixels, origin bottom left.
     static Vec2 PointerPosition() { return s_position; }
     static bool BackPressed() { return s_back; }
@@ -37,6 +40,7 @@ private:
     };
     static inline std::deque<Event> s_queue;
     static inline bool s_down = false, s_held = false, s_up = false, s_back = false;
+    static inline bool s_taken = false;
     static inline Vec2 s_position;
 };
 

@@ -50,10 +50,12 @@ Ref<SceneObject> SimOverlay::Show(const OverlaySpec& spec) {
         UiImage(dim, "SdkOverlay_Card", {0, 0}, {960, 1500}, Sprite{"rounded_box", kCard, ""});
     UiText(card, "SdkOverlay_Title", {0, 640}, {880, 100}, spec.title, 64, kText);
     UiText(card, "SdkOverlay_Subtitle", {0, 550}, {880, 70}, spec.subtitle, 40, kMuted);
-    SceneObject* screen =
-        UiImage(card, "SdkOverlay_Video", {0, 120}, {880, 640}, Sprite{"box", kScreen, ""});
-    UiImage(screen, "SdkOverlay_Play", {0, 0}, {200, 200}, Sprite{"triangle", kMuted, ""})
-        ->SetLocalEulerAngles({0, 0, -90});
+    if (spec.media) {
+        SceneObject* screen =
+            UiImage(card, "SdkOverlay_Video", {0, 120}, {880, 640}, Sprite{"box", kScreen, ""});
+        UiImage(screen, "SdkOverlay_Play", {0, 0}, {200, 200}, Sprite{"triangle", kMuted, ""})
+            ->SetLocalEulerAngles({0, 0, -90});
+    }
     if (spec.countdownSeconds > 0) {
         SceneObject* label =
             UiText(card, "SdkOverlay_Countdown", {0, -300}, {600, 140}, "", 110, kText);

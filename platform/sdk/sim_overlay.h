@@ -23,6 +23,8 @@ struct OverlayButton {
 struct OverlaySpec {
     std::string title;     ///< the card's heading, e.g. "Sponsored video"
     std::string subtitle;  ///< who shows it
+    /// The video screen in the middle of the card; off for a service's dialog.
+    bool media = true;
     /// When > 0, a countdown label counts down these seconds of the simulators' clock.
     double countdownSeconds = 0;
     std::vector<OverlayButton> buttons;

@@ -1,6 +1,7 @@
 #include "platform/sdk/simulators.h"
 
 #include "platform/sdk/audience_network.h"
+#include "platform/sdk/sim_ads.h"
 #include "platform/sdk/sim_settings.h"
 #include "platform/sdk/vidora.h"
 
@@ -9,5 +10,6 @@ void ResetSimulators() {
     SimSettings::Reset();
     AudienceNetwork::Reset();
     Vidora::Reset();
+    SimAds::Reset();
 }
 }  // namespace ah::sdk

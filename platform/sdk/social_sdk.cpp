@@ -10,11 +10,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
-#include "platform/engine/time.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
-#include "platform/ui/ui_builder.h"
+#include "platform/sdk/sim_clock.h"
+#include "platform/sdk/sim_overlay.h"
 
 namespace ah {
 namespace {
@@ -22,14 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kSessionFile = "social_session.json";
-// Above every scene canvas: what the real SDK shows covers the game.
-constexpr int kOverlayOrder = 100;
-
-struct Pending {
-    double due;
-    uint64_t sequence;
-    std::function<void()> fn;
-};
 
 struct Session {
     std::string userId;
@@ -48,15 +37,12 @@ struct State {
     bool initialized = false;
     std::optional<Session> session;
     std::function<void(bool)> onHide;
-    std::vector<Pending> pending;
-    uint64_t sequence = 0;
     bool failNextInit = false;
     std::vector<QueryFailure> queryFailures;
     std::vector<SocialAnswer> loginAnswers;
     std::vector<SocialShareResult> shareAnswers;
     std::vector<std::string> queries;
     int activateCount = 0;
-    Ref<SceneObject> host;
     Ref<SceneObject> dialog;
 };
 
@@ -65,45 +51,8 @@ State& S() {
     return state;
 }
 
-// Delivers the simulator's due callbacks in step 1, after input has been latched.
-class SocialSdkPump : public SceneComponent {
-    AH_COMPONENT(SocialSdkPump)
-public:
-    void OnPlatformEvents() override {
-        State& s = S();
-        const double now = Time::UnscaledNow();
-        std::vector<Pending> due;
-        auto split = std::stable_partition(s.pending.begin(), s.pending.end(),
-                                           [now](const Pending& p) { return p.due > now + 1e-9; });
-        std::move(split, s.pending.end(), std::back_inserter(due));
-        s.pending.erase(split, s.pending.end());
-        std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-            return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
-        });
-        for (Pending& p : due) {
-            try {
-                p.fn();
-            } catch (const std::exception& e) {
-                Log::Error(std::string("A social SDK callback failed: ") + e.what());
-            }
-        }
-    }
-};
-
-SceneObject* Host() {
-    State& s = S();
-    if (SceneObject* h = s.host.Get()) return h;
-    SceneObject* host = UiCanvas("SocialSdk", kOverlayOrder);
-    host->AddComponent<SocialSdkPump>();
-    KeepAcrossScenes(host);
-    s.host = host;
-    return host;
-}
-
 void After(double seconds, std::function<void()> fn) {
-    Host();
-    State& s = S();
-    s.pending.push_back({Time::UnscaledNow() + seconds, s.sequence++, std::move(fn)});
+    sdk::SimClock::After(seconds, std::move(fn));
 }
 
 std::string SessionPath() {
@@ -163,33 +112,26 @@ void Hide(bool gameShown) {
 
 void CloseDialog() {
     State& s = S();
-    if (SceneObject* d = s.dialog.Get()) Destroy(d);
+    sdk::SimOverlay::Close(s.dialog);
     s.dialog = {};
     Hide(true);
 }
 
-// A dimmed cover with a card: a title, a line of text and two buttons.
+// The SDK's own card over the game: a title, a line of text and two buttons.
 void OpenDialog(const std::string& title, const std::string& message,
                 const std::string& acceptLabel, std::function<void()> onAccept,
                 std::function<void()> onCancel) {
     State& s = S();
     if (s.dialog) CloseDialog();
-    SceneObject* cover =
-        UiPanel(Host(), "SocialDialog", {0, 0}, {1, 1}, Color{0.0f, 0.0f, 0.0f, 0.72f});
-    cover->GetComponent<Image>()->raycastTarget = true;
-    SceneObject* card = UiImage(cover, "SocialDialogCard", {0, 0}, {900, 760},
-                                Sprite{"rounded_box", Color::Rgb8(255, 255, 255), ""});
-    UiImage(card, "SocialDialogBar", {0, 300}, {900, 160},
-            Sprite{"rounded_box", Color::Rgb8(24, 119, 242), ""});
-    UiText(card, "SocialDialogTitle", {0, 300}, {860, 120}, title, 60, Color::White());
-    UiText(card, "SocialDialogMessage", {0, 110}, {820, 180}, message, 44, Color::Rgb8(40, 40, 48));
-    UiButton(card, "SocialContinueButton", {0, -90}, {760, 150},
-             Sprite{"rounded_box", Color::Rgb8(24, 119, 242), ""}, acceptLabel, std::move(onAccept),
-             Color::White());
-    UiButton(card, "SocialCancelButton", {0, -270}, {760, 130},
-             Sprite{"rounded_box", Color::Rgb8(228, 230, 235), ""}, "Cancel", std::move(onCancel),
-             Color::Rgb8(40, 40, 48));
-    s.dialog = cover;
+    sdk::OverlaySpec spec;
+    spec.title = title;
+    spec.subtitle = message;
+    spec.media = false;
+    spec.buttons.push_back(
+        {"SocialContinueButton", acceptLabel, 0, -200, 800, 150, std::move(onAccept)});
+    spec.buttons.push_back(
+        {"SocialCancelButton", "Cancel", 0, -400, 800, 130, std::move(onCancel)});
+    s.dialog = sdk::SimOverlay::Show(spec);
     Hide(false);
 }
 
@@ -256,7 +198,6 @@ SocialGraphResult Answer(const std::string& query) {
 
 void SocialSdk::Configure(const SocialSettings& settings, const std::string& dataDir) {
     State& s = S();
-    if (SceneObject* h = s.host.Get(); h && Engine::Exists()) Destroy(h);
     s = State{};
     s.settings = settings;
     s.dataDir = dataDir;

@@ -72,7 +72,7 @@ TEST(FirstStartScript, SignsInAndShowsTheProfileAndTheBalanceOnTheCashTab) {
         "screenshot " +
         dir +
         "/dialog.png\n"
-        "tap 540 870\n"  // Continue as Arcade Player
+        "tap 540 760\n"  // Continue as Arcade Player, on the SDK's card
         "wait 3\n" +
         Tap(intro) + "wait 0.5\n" +
         "tap 540 940\n"  // Allow, on the permission request that follows the intro
@@ -88,12 +88,12 @@ TEST(FirstStartScript, SignsInAndShowsTheProfileAndTheBalanceOnTheCashTab) {
 
     EXPECT_EQ(FacebookSdkManager::Username, "Arcade Player");
     EXPECT_EQ(MainGameManager::Coins_Counter(), 10);
-    // Welcome: the sign-in button's blue; the dialog: its own blue bar; the cash tab: the
-    // profile picture drawn from the name.
+    // Welcome: the sign-in button's blue; the dialog: the SDK's light button on its dark card;
+    // the cash tab: the profile picture drawn from the name.
     const std::array<int, 3> socialBlue{24, 119, 242};
     EXPECT_TRUE(
         Near(PixelOf(dir + "/welcome.png", OnScreen(h, "SocialLoginButton", 12)), socialBlue));
-    EXPECT_TRUE(Near(PixelAt(dir + "/dialog.png", 110, 660), socialBlue));
+    EXPECT_TRUE(Near(PixelAt(dir + "/dialog.png", 150, 1160), {230, 230, 240}));
     const SocialPicture photo = SocialSdk::PictureFor("Arcade Player", 128);
     EXPECT_TRUE(Near(
         PixelOf(dir + "/cash.png", OnScreen(h, "UserPhoto", 12)),

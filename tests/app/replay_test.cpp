@@ -65,26 +65,26 @@ const Golden kGoldens[] = {
     {"AvoidBox", 7,
      "wait 0.5\ntap 540 960\nwait 0.3\npress 540 400\nwait 1.5\nmove 250 400\nwait 1.5\n"
      "move 830 400\nwait 1.5\nmove 540 400\nwait 2\nrelease\nwait 3\n",
-     "42cea5b347d70aa7"},
+     "fe2c3b55130687be"},
     {"BallHit", 7,
      "wait 0.5\npress 540 960\nwait 1.2\nrelease\nwait 0.4\npress 540 960\nwait 2.5\nrelease\n"
      "wait 0.3\npress 540 960\nwait 4\nrelease\nwait 3\n",
-     "3eef2be3f8250e41"},
+     "fcccf62d80062618"},
     {"TwoCars", 7,
      "wait 0.5\ntap 540 1200\nwait 1\ntap 270 900\nwait 0.8\ntap 810 900\nwait 1.3\n"
      "tap 270 900\nwait 0.6\ntap 810 900\nwait 2\ntap 270 900\nwait 4\n",
-     "c336039310e1ebfa"},
+     "c6a1fdb0c49d7b3b"},
     {"CarRacing", 7,
      "wait 0.5\ntap 540 960\nwait 0.5\npress 540 500\nwait 1\nmove 300 500\nwait 1.5\n"
      "move 780 500\nwait 1.5\nrelease\nwait 4\n",
-     "8c065555166573e2"},
+     "d1ed8c025a61f047"},
     {"Looper", 7,
      "wait 0.5\npress 540 700\nwait 4\nrelease\nwait 1.2\npress 540 700\nwait 3\nrelease\n"
      "wait 3\n",
-     "5fd22c623567d40c"},
+     "02edc9cbd3fcb045"},
     {"ColorPath", 7,
      "wait 0.5\ntap 540 700\nwait 2.2\ntap 540 700\nwait 1.5\ntap 540 700\nwait 3\n",
-     "04aae2813678c094"},
+     "cfc4e1de7e32ec8b"},
 };
 
 TEST(GoldenReplay, EachGameEndsInItsStoredState) {

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ads/AirPush.h"
+#include "ads/AirPush_Banner.h"
+#include "ads/FacebookAdsManager.h"
 #include "ads/FacebookSdkManager.h"
 #include "gameserver/default_config.h"
 #include "platform/device/app_services.h"
@@ -13,6 +16,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/net/http_client.h"
+#include "platform/sdk/sim_ads.h"
 #include "platform/sdk/simulators.h"
 #include "platform/sdk/social_sdk.h"
 #include "platform/store/preference_store.h"
@@ -52,6 +56,7 @@ Harness::Harness(Options options) {
     Log::ClearCapture();
     AppServices::Reset();
     sdk::ResetSimulators();
+    sdk::SimAds::HoldLoads(!options.interstitials);
     const std::string configDir = m_dir.path() + "/config";
     std::filesystem::create_directories(configDir);
     m_http = std::make_shared<ScriptedTransport>();
@@ -82,6 +87,9 @@ Harness::Harness(Options options) {
     // Each harness is a fresh process: the statics that live for one start afresh.
     GetDataFromeJson::DataAlredyGet = false;
     GetDataFromeJson::skyedForupdate = false;
+    FacebookAdsManager::flag = false;
+    AirPush::apInterstitial.reset();
+    AirPush_Banner::apBanner.reset();
     FacebookSdkManager::Username.clear();
     FacebookSdkManager::UserId.clear();
     FacebookSdkManager::UserImage = Sprite{"box", Color::Clear(), "", {0, 0}};

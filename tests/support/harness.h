@@ -49,6 +49,9 @@ public:
         /// Leave the Hub's first-run intro and welcome panel to appear, as a new player sees
         /// them; otherwise the harness plays a player who is past them.
         bool welcome = false;
+        /// Let the interstitial and banner networks load and show adverts; otherwise their loads
+        /// never answer, so no advert covers the scene under test.
+        bool interstitials = false;
         /// Start as a player who signed in with the social test account on an earlier run.
         bool signedIn = false;
     };
