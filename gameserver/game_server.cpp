@@ -158,16 +158,28 @@ private:
         Close();
     }
 
-    // The handler may wait on the disk: it runs on the worker pool, never on an I/O thread.
+    // An answer that may wait for a commit is made on the worker pool, never on an I/O thread.
+    // Reads (the document, sign-ins of known devices, the block flag) are answered in place:
+    // the hop to a worker and back would cost more than the work.
     void Dispatch() {
         m_busy = true;
         auto request = std::make_shared<http::request<http::string_body>>(m_parser->release());
+        if (!WaitsOnCommit(*request)) {
+            HandlerResult result = m_server.Respond(*request);
+            return Answer(std::move(result), request->version(), request->keep_alive());
+        }
         asio::post(*m_server.workers, [self = shared_from_this(), request] {
             HandlerResult result = self->m_server.Respond(*request);
             asio::post(self->Executor(), [self, request, result = std::move(result)]() mutable {
                 self->Answer(std::move(result), request->version(), request->keep_alive());
             });
         });
+    }
+    static bool WaitsOnCommit(const http::request<http::string_body>& request) {
+        if (request.method() != http::verb::post) return false;
+        std::string_view path = request.target();
+        if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+        return !(path.starts_with("login/") || path.starts_with("getBlock/"));
     }
 
     void Answer(HandlerResult result, unsigned version, bool keepAlive) {

@@ -84,12 +84,17 @@ Ledger::Transaction::Transaction(Ledger& ledger, bool write) : m_ledger(ledger) 
     m_open = true;
 }
 
+Ledger::Transaction::Transaction(Ledger& ledger)
+    : m_ledger(ledger), m_conn(ledger.m_writer.get()), m_open(true), m_job(true) {}
+
 Ledger::Transaction::~Transaction() {
+    if (m_job) return;
     if (m_open) sqlite3_exec(m_conn->db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (m_reader) m_ledger.ReturnReader(std::move(m_reader));
 }
 
 void Ledger::Transaction::Commit() {
+    if (m_job) throw LedgerError("a write job is committed with its group");
     if (!m_open) throw LedgerError("the transaction is already closed");
     m_conn->Exec("COMMIT");
     m_open = false;
@@ -135,10 +140,101 @@ bool Ledger::Open(const std::string& path, bool create, std::string& error) {
         return false;
     }
     m_writer = std::move(writer);
+    m_quit = false;
+    m_writerThread = std::thread([this] { WriterLoop(); });
     return true;
 }
 
+namespace {
+// A group stops growing here; what waits beyond goes into the next one.
+constexpr size_t kMaxGroup = 512;
+}  // namespace
+
+void Ledger::RunWrite(const std::function<void(Transaction&)>& work) {
+    WriteJob job{&work, nullptr, false};
+    {
+        std::unique_lock lock(m_jobsMutex);
+        if (!m_writerThread.joinable() || m_quit) throw LedgerError("the ledger is not open");
+        m_jobs.push_back(&job);
+        m_jobsWaiting.notify_one();
+        m_jobsDone.wait(lock, [&] { return job.done; });
+    }
+    if (job.error) std::rethrow_exception(job.error);
+}
+
+uint64_t Ledger::GroupCommits() const {
+    std::lock_guard lock(m_jobsMutex);
+    return m_groupCommits;
+}
+
+// While one group is being committed the next one gathers in the queue, so a group carries
+// every write that arrived during the previous fsync.
+void Ledger::WriterLoop() {
+    std::vector<WriteJob*> group;
+    std::unique_lock lock(m_jobsMutex);
+    for (;;) {
+        m_jobsWaiting.wait(lock, [this] { return m_quit || !m_jobs.empty(); });
+        if (m_jobs.empty()) return;  // quitting with nothing left
+        group.clear();
+        while (!m_jobs.empty() && group.size() < kMaxGroup) {
+            group.push_back(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        lock.unlock();
+        RunGroup(group);
+        lock.lock();
+        ++m_groupCommits;
+        for (WriteJob* job : group) job->done = true;
+        m_jobsDone.notify_all();
+    }
+}
+
+void Ledger::RunGroup(std::vector<WriteJob*>& jobs) {
+    std::lock_guard turn(m_mutex);
+    Connection& conn = *m_writer;
+    try {
+        conn.Exec("BEGIN IMMEDIATE");
+    } catch (const LedgerError&) {
+        for (WriteJob* job : jobs) job->error = std::current_exception();
+        return;
+    }
+    for (WriteJob* job : jobs) {
+        try {
+            conn.Exec("SAVEPOINT job");
+        } catch (const LedgerError&) {
+            job->error = std::current_exception();
+            continue;
+        }
+        try {
+            Transaction tx(*this);
+            (*job->work)(tx);
+            conn.Exec("RELEASE job");
+        } catch (...) {
+            job->error = std::current_exception();
+            sqlite3_exec(conn.db, "ROLLBACK TO job; RELEASE job", nullptr, nullptr, nullptr);
+        }
+    }
+    if (sqlite3_exec(conn.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // Nothing of the group is durable: every write in it fails, none is answered as done.
+        const auto failed = std::make_exception_ptr(
+            LedgerError(std::string("storage error: ") + sqlite3_errmsg(conn.db)));
+        sqlite3_exec(conn.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        for (WriteJob* job : jobs)
+            if (!job->error) job->error = failed;
+    }
+}
+
+void Ledger::StopWriter() {
+    {
+        std::lock_guard lock(m_jobsMutex);
+        m_quit = true;
+    }
+    m_jobsWaiting.notify_all();
+    if (m_writerThread.joinable()) m_writerThread.join();
+}
+
 void Ledger::Close() {
+    StopWriter();  // the writes already waiting are committed first
     std::lock_guard lock(m_mutex);
     std::lock_guard readers(m_readersMutex);
     m_idleReaders.clear();

@@ -1,12 +1,14 @@
 // arcadehub-server: the reference game server and the operator's commands on its books.
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gameserver/config_document.h"
@@ -173,6 +175,10 @@ int Serve(const Args& args) {
     options.dataDir = settings.serverDataDir;
     options.configDocumentPath = settings.serverConfigDocument;
     options.protocolKey = settings.protocolKey;
+    // A server of its own may use the machine: half the cores move bytes, and enough workers
+    // wait on commits together for each commit to carry many credits.
+    options.ioThreads = std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 2));
+    options.threads = 64;
 
     std::error_code ec;
     fs::create_directories(options.dataDir, ec);

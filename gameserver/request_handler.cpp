@@ -213,17 +213,17 @@ std::string RequestHandler::Login(const RequestData& data, const std::string& id
     if (device && (data.name.empty() || data.name == device->name)) {
         outcome = "signed in, balance " + std::to_string(device->balance);
     } else {
-        auto tx = m_ledger.Begin(true);
-        device = m_ledger.FindDevice(tx, id);
-        if (!device) {
-            device = m_ledger.CreateDevice(tx, id, data.name, kInitialBalance, now);
-            outcome = "new device, balance " + std::to_string(device->balance);
-        } else {
-            m_ledger.SetName(tx, id, data.name);
-            device->name = data.name;
-            outcome = "signed in, balance " + std::to_string(device->balance);
-        }
-        tx.Commit();
+        m_ledger.Write([&](Ledger::Transaction& tx) {
+            device = m_ledger.FindDevice(tx, id);
+            if (!device) {
+                device = m_ledger.CreateDevice(tx, id, data.name, kInitialBalance, now);
+                outcome = "new device, balance " + std::to_string(device->balance);
+            } else {
+                m_ledger.SetName(tx, id, data.name);
+                device->name = data.name;
+                outcome = "signed in, balance " + std::to_string(device->balance);
+            }
+        });
     }
     return WriteDataAnswer(id, device->balance, device->name, now.ToString(),
                            device->wheelEnd.ToString());
@@ -257,24 +257,27 @@ DateTime RequestHandler::NextWheelEnd(DateTime now) const {
 
 std::string RequestHandler::PlayGame(const RequestData& data, const std::string& id, DateTime now,
                                      std::string& outcome) {
+    return m_ledger.Write(
+        [&](Ledger::Transaction& tx) { return PlayGame(tx, data, id, now, outcome); });
+}
+
+std::string RequestHandler::PlayGame(Ledger::Transaction& tx, const RequestData& data,
+                                     const std::string& id, DateTime now, std::string& outcome) {
     const std::string& game = data.game;
     const int64_t amount = data.junkdata;
     const std::string run = NormalizeRunId(data.run);
-    auto tx = m_ledger.Begin(true);
     Device device = Ensure(tx, id, now);
 
     if (!run.empty()) {
         // A run id tells a copy from a new run however late it comes; the time rule below is
         // only for clients that send none.
         if (auto answer = m_ledger.FindRun(tx, id, run)) {
-            tx.Commit();
             outcome = "copy of run " + run + ", answered as before";
             return *answer;
         }
     } else if (const auto previous = m_ledger.FindUpload(tx, id, game);
                previous && previous->amount == amount && now >= previous->at &&
                (now - previous->at).TotalSeconds() <= m_options.resendWindowSeconds) {
-        tx.Commit();
         outcome =
             "resend of " + ForLog(game) + " " + std::to_string(amount) + ", answered as before";
         return previous->answer;
@@ -324,7 +327,6 @@ std::string RequestHandler::PlayGame(const RequestData& data, const std::string&
         m_ledger.SaveRun(tx, id, run, now, answer);
         ForgetOldRuns(tx, now);
     }
-    tx.Commit();
     return answer;
 }
 
@@ -332,8 +334,7 @@ void RequestHandler::ForgetOldRuns(Ledger::Transaction& tx, DateTime now) {
     // Once an hour is plenty for a bound counted in days, and keeps the delete off the hot path.
     {
         std::lock_guard lock(m_runsMutex);
-        if (m_runsForgotten && now >= *m_runsForgotten &&
-            (now - *m_runsForgotten).TotalHours() < 1)
+        if (m_runsForgotten && now >= *m_runsForgotten && (now - *m_runsForgotten).TotalHours() < 1)
             return;
         m_runsForgotten = now;
     }
@@ -351,19 +352,21 @@ std::string RequestHandler::GetBlock(const std::string& id, DateTime now, std::s
         device = m_ledger.FindDevice(tx, id);
         tx.Commit();
     }
-    if (!device) {
-        auto tx = m_ledger.Begin(true);
-        device = Ensure(tx, id, now);
-        tx.Commit();
-    }
+    if (!device)
+        device = m_ledger.Write([&](Ledger::Transaction& tx) { return Ensure(tx, id, now); });
     outcome = device->blocked ? "blocked" : "not blocked";
     return WriteMackStates(device->blocked);
 }
 
 std::string RequestHandler::Redeem(const RequestData& data, const std::string& id, DateTime now,
                                    std::string& outcome) {
+    return m_ledger.Write(
+        [&](Ledger::Transaction& tx) { return Redeem(tx, data, id, now, outcome); });
+}
+
+std::string RequestHandler::Redeem(Ledger::Transaction& tx, const RequestData& data,
+                                   const std::string& id, DateTime now, std::string& outcome) {
     const auto pack = Config()->FindPackByCash(data.package);
-    auto tx = m_ledger.Begin(true);
     Device device = Ensure(tx, id, now);
     std::string refusal;
     if (device.blocked) {
@@ -387,20 +390,23 @@ std::string RequestHandler::Redeem(const RequestData& data, const std::string& i
     } else {
         outcome = "refused (" + refusal + "), balance " + std::to_string(device.balance);
     }
-    tx.Commit();
     return WriteUploadRespond(refusal.empty(), device.balance, now.ToString(),
                               device.wheelEnd.ToString());
 }
 
 std::string RequestHandler::ReduceTime(const std::string& id, DateTime now, std::string& outcome) {
-    auto tx = m_ledger.Begin(true);
+    return m_ledger.Write(
+        [&](Ledger::Transaction& tx) { return ReduceTime(tx, id, now, outcome); });
+}
+
+std::string RequestHandler::ReduceTime(Ledger::Transaction& tx, const std::string& id, DateTime now,
+                                       std::string& outcome) {
     Device device = Ensure(tx, id, now);
     if (device.wheelEnd > now) {
         device.wheelEnd =
             std::max(device.wheelEnd - TimeSpan::FromMinutes(m_options.timeReductionMinutes), now);
         m_ledger.SetWheelEnd(tx, id, device.wheelEnd);
     }
-    tx.Commit();
     outcome = "wheel due at " + device.wheelEnd.ToString();
     return WriteDataAnswer(id, device.balance, device.name, now.ToString(),
                            device.wheelEnd.ToString());
