@@ -1,10 +1,12 @@
 #pragma once
-// The server's books in SQLite: devices and their balances, a ledger row for every credit and
-// debit, redemptions, and the answers of recent uploads and of every upload's run id (so that a
-// resend is not paid twice).
-// WAL with synchronous=FULL: a committed credit survives a crash or a power cut. The request
-// path writes through one writer thread that commits every waiting write in one transaction
-// (one fsync), each in a savepoint of its own, and returns to each caller only after its commit.
+// The server's books in SQLite, or in PostgreSQL when several server processes share them: devices
+// and their balances, a ledger row for every credit and debit, redemptions, and the answers of
+// recent uploads and of every upload's run id (so that a resend is not paid twice). WAL with
+// synchronous=FULL: a committed credit survives a crash or a power cut. The request path writes
+// through one writer thread that commits every waiting write in one transaction (one fsync), each
+// in a savepoint of its own, and returns to each caller only after its commit. On PostgreSQL every
+// write is a serializable transaction of its own, run again when it loses a race with another
+// process: the rules hold through the database, not through process memory.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -53,7 +55,7 @@ struct StoredUpload {
 
 class Ledger {
 public:
-    struct Connection;
+    using Connection = DatabaseConnection;
 
     /// Holds the ledger for one transaction; rolls back unless committed. Every data call takes
     /// one, so nothing touches the books outside a transaction. Write transactions take turns;
@@ -83,8 +85,10 @@ public:
     Ledger(const Ledger&) = delete;
     Ledger& operator=(const Ledger&) = delete;
 
-    /// Opens (and with `create`, creates) the database and its tables. False with a reason.
+    /// Opens (and with `create`, creates) the database and its tables: a SQLite file, or a
+    /// PostgreSQL database given as "postgresql://..." (see IsDatabaseUrl). False with a reason.
     bool Open(const std::string& path, bool create, std::string& error);
+    static bool IsDatabaseUrl(std::string_view text);
     void Close();
     bool IsOpen() const { return m_writer != nullptr; }
 
@@ -169,7 +173,10 @@ private:
     uint64_t m_groupCommits = 0;
     std::thread m_writerThread;
     std::mutex m_readersMutex;
+    std::condition_variable m_readerReturned;
     std::vector<std::unique_ptr<Connection>> m_idleReaders;
+    int m_lentReaders = 0;
+    bool m_postgres = false;
 };
 
 }  // namespace ah::gameserver

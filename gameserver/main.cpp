@@ -142,9 +142,10 @@ std::string DatabasePath(const Settings& settings) {
 }
 
 bool OpenBooks(const Settings& settings, Ledger& ledger) {
-    const std::string path = DatabasePath(settings);
+    const std::string path =
+        settings.serverDatabase.empty() ? DatabasePath(settings) : settings.serverDatabase;
     std::error_code ec;
-    if (!fs::exists(path, ec)) {
+    if (settings.serverDatabase.empty() && !fs::exists(path, ec)) {
         std::cerr << "arcadehub-server: no game-server database at " << path << "\n";
         return false;
     }
@@ -173,6 +174,7 @@ int Serve(const Args& args) {
         return kFailed;
     }
     options.dataDir = settings.serverDataDir;
+    options.database = settings.serverDatabase;
     options.configDocumentPath = settings.serverConfigDocument;
     options.protocolKey = settings.protocolKey;
     // A server of its own may use the machine: half the cores move bytes, and enough workers
@@ -288,7 +290,13 @@ int PrintConfig(const Args& args) {
               << "[server]\n"
               << "listen = \"" << settings.serverListen << "\"\n"
               << "config_document = \"" << settings.serverConfigDocument << "\"\n"
-              << "data_dir = \"" << settings.serverDataDir << "\"\n\n";
+              << "data_dir = \"" << settings.serverDataDir
+              << "\"\n"
+              // The address may hold a password.
+              << "database = "
+              << (settings.serverDatabase.empty() ? "\"\" (SQLite in data_dir)"
+                                                  : "(PostgreSQL, set)")
+              << "\n\n";
     const std::string& docPath = settings.serverConfigDocument;
     std::ifstream in(docPath, std::ios::binary);
     if (!in) {

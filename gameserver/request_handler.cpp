@@ -72,7 +72,10 @@ bool RequestHandler::Open(const ServerOptions& options, std::string& error) {
     }
     for (const std::string& key : config->MissingKeys())
         Log::Warning("the configuration document has no \"" + key + "\"");
-    const std::string path = (std::filesystem::path(options.dataDir) / kDatabaseFileName).string();
+    const std::string path =
+        options.database.empty()
+            ? (std::filesystem::path(options.dataDir) / kDatabaseFileName).string()
+            : options.database;
     if (!m_ledger.Open(path, true, error)) return false;
     m_options = options;
     std::lock_guard lock(m_configMutex);
