@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -121,7 +122,8 @@ double Since(Clock::time_point start) {
 
 // `body(thread, i)` is the i-th request body of one client thread; an empty body ends that
 // client early (the bodies are made beforehand, so every load is bounded in count and time).
-LoadResult Drive(int port, const std::string& path,
+// Client t speaks to ports[t % ports.size()].
+LoadResult Drive(const std::vector<int>& ports, const std::string& path,
                  const std::function<std::string(int, long)>& body) {
     std::vector<std::vector<double>> latencies(kConnections);
     std::vector<long> failures(kConnections, 0);
@@ -131,7 +133,7 @@ LoadResult Drive(int port, const std::string& path,
     Clock::time_point end;
     for (int t = 0; t < kConnections; ++t)
         clients.emplace_back([&, t] {
-            httplib::Client client("127.0.0.1", port);
+            httplib::Client client("127.0.0.1", ports[static_cast<size_t>(t) % ports.size()]);
             client.set_tcp_nodelay(true);
             client.set_keep_alive(true);
             client.set_read_timeout(10);
@@ -174,6 +176,11 @@ LoadResult Drive(int port, const std::string& path,
         result.p99Ms = all[static_cast<size_t>(0.99 * static_cast<double>(all.size() - 1))];
     }
     return result;
+}
+
+LoadResult Drive(int port, const std::string& path,
+                 const std::function<std::string(int, long)>& body) {
+    return Drive(std::vector<int>{port}, path, body);
 }
 
 void Print(const char* name, const LoadResult& r, double echo) {
@@ -330,12 +337,17 @@ private:
     std::thread m_thread;
 };
 
+// Distinct across runs of the benchmark too, for books that outlive it (PostgreSQL).
 std::string RunId(int thread, long i) {
     char run[33];
-    std::snprintf(run, sizeof run, "%08x%08lx%016x", static_cast<unsigned>(thread),
-                  static_cast<unsigned long>(i), 0xbe0cu);
+    std::snprintf(run, sizeof run, "%08x%08lx%08x%08x", static_cast<unsigned>(thread),
+                  static_cast<unsigned long>(i), static_cast<unsigned>(::getpid()),
+                  static_cast<unsigned>(std::time(nullptr)));
     return run;
 }
+
+// "--postgres URL": the books in that PostgreSQL database instead of SQLite.
+std::string g_database;
 
 int RunLoad() {
     Log::SetEcho(false);
@@ -357,7 +369,9 @@ int RunLoad() {
     options.protocolKey = kKey;
     options.ioThreads = kIoThreads;
     options.threads = kWorkers;
+    options.database = g_database;
     // The request log goes to its file as it does in service.
+    std::filesystem::create_directories(dir);
     Log::OpenFile((dir / "arcadehub-server.log").string(), 64u << 20, 5);
     auto server = std::make_unique<GameServer>();
     std::string error;
@@ -376,18 +390,26 @@ int RunLoad() {
     // Every upload is a run of its own: a fresh run id, credited and made durable.
     constexpr long kRunsPerClient = 3000;
     std::vector<std::vector<std::string>> runBodies(kConnections);
-    for (int t = 0; t < kConnections; ++t)
-        for (long i = 0; i < kRunsPerClient; ++i)
-            runBodies[t].push_back(crypto::SealEnvelope(
-                Request(Mac(t), "DD_AvoidBox", 1 + static_cast<int>(i % 50), RunId(t, i)), kKey));
+    const auto makeRuns = [&](int batch) {
+        for (int t = 0; t < kConnections; ++t) {
+            runBodies[t].clear();
+            for (long i = 0; i < kRunsPerClient; ++i)
+                runBodies[t].push_back(crypto::SealEnvelope(
+                    Request(Mac(t), "DD_AvoidBox", 1 + static_cast<int>(i % 50),
+                            RunId(t + 1000 * batch, i)),
+                    kKey));
+        }
+    };
+    makeRuns(0);
     const auto upload = [&](int t, long i) {
         return i < kRunsPerClient ? runBodies[t][static_cast<size_t>(i)] : std::string();
     };
 
     std::printf(
         "loopback, %d keep-alive connections, %d I/O threads, %d workers, %.0f s each, "
-        "%u cores\n",
-        kConnections, kIoThreads, kWorkers, kSeconds, std::thread::hardware_concurrency());
+        "%u cores; books in %s\n",
+        kConnections, kIoThreads, kWorkers, kSeconds, std::thread::hardware_concurrency(),
+        g_database.empty() ? "SQLite (synchronous=FULL)" : "PostgreSQL");
     double echoRate = 0;
     {
         EchoServer echo(kIoThreads);
@@ -404,8 +426,30 @@ int RunLoad() {
     Print("playGame/ (distinct runs)", u, echoRate);
     const double commits =
         static_cast<double>(server->Handler().Books().GroupCommits() - commitsBefore);
-    std::printf("  durable before answered (synchronous=FULL): %.0f commits, %.1f credits each\n",
-                commits, commits > 0 ? u.perSecond * kSeconds / commits : 0);
+    if (g_database.empty())
+        std::printf("  durable before answered: %.0f commits, %.1f credits each\n", commits,
+                    commits > 0 ? u.perSecond * kSeconds / commits : 0);
+
+    // Several servers on the same PostgreSQL books: the connections spread over them.
+    if (!g_database.empty()) {
+        std::vector<std::unique_ptr<GameServer>> more;
+        std::vector<int> ports = {server->Port()};
+        for (int n = 2; n <= 3; ++n) {
+            ServerOptions other = options;
+            other.dataDir = (dir / ("data" + std::to_string(n))).string();
+            more.push_back(std::make_unique<GameServer>());
+            if (!more.back()->Start(other, error)) {
+                std::fprintf(stderr, "cannot start server %d: %s\n", n, error.c_str());
+                break;
+            }
+            ports.push_back(more.back()->Port());
+            makeRuns(n);
+            const LoadResult r = Drive(ports, "/playGame/", upload);
+            char name[64];
+            std::snprintf(name, sizeof name, "playGame/ through %d servers", n);
+            Print(name, r, echoRate);
+        }
+    }
 
     {
         const std::string ping =
@@ -453,6 +497,16 @@ int RunLoad() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--postgres" && i + 1 < argc) {
+            g_database = argv[++i];
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
