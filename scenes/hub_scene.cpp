@@ -1,5 +1,7 @@
 // The Hub (build index 0): the balance, the version, the settings toggles and a button for each
 // game, plus the persistent objects every scene relies on.
+#include <algorithm>
+
 #include "core/DestroyAndDesble.h"
 #include "core/MainGameManager.h"
 #include "core/SoundManager.h"
@@ -8,10 +10,12 @@
 #include "platform/audio/clip_library.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 #include "scenes/hub_games.h"
+#include "scenes/hub_panels.h"
 #include "scenes/scene_kit.h"
 #include "scenes/shared_canvas.h"
 #include "screens/UiManager.h"
@@ -68,7 +72,7 @@ void BuildHub() {
     };
 
     UiText(canvas.hud, "Title", {0, 640}, {1000, 200}, "arcadehub", 140, look::kText);
-    UiText(canvas.hud, "Subtitle", {0, 520}, {1000, 80}, "pick a game", 52, look::kOff);
+    UiText(canvas.hud, "Subtitle", {0, 520}, {1000, 80}, "pick a game", 52, look::kMuted);
 
     SettingsToggle(canvas.hud, "VibrationButton", {130, 860}, "\u2248", ui->VibrationIcon, ui->V_On,
                    ui->V_Off, call(&UiManager::VibrateBtn_Press));
@@ -80,6 +84,7 @@ void BuildHub() {
     // The ad managers' object stays inactive until the remote configuration has been applied.
     SceneObject* ads = CreateObject("Adsmanager");
     ads->SetActive(false);
+    BuildSocialSignIn(canvas, ads);
 
     // The update prompt, shown once per process when a newer version exists.
     SceneObject* update = UiPanel(canvas.root, "Update_Panel", {0, 0}, {1, 1}, look::kPanelDim);
@@ -104,16 +109,43 @@ void BuildHub() {
     config->Loding_Panel = ui->Lodding_Panel;
     config->Adsmanager = ads;
 
-    // One button per game, opening it behind the fade.
+    BuildHubBanner(canvas.hud, {0, 430}, {1000, 90});
+
+    // One button per game, opening it behind the fade; the column shrinks to fit every game.
+    const size_t gameCount = HubGames().size();
+    const float step = gameCount > 1 ? std::min(210.f, 1060.f / static_cast<float>(gameCount - 1)) : 0;
+    const float height = step > 0 ? std::min(170.f, step - 24) : 170.f;
     float y = 280;
     for (const HubGame& game : HubGames()) {
         std::string scene = game.scene;
-        UiButton(canvas.hud, game.scene + "Button", {0, y}, {760, 170},
+        UiButton(canvas.hud, game.scene + "Button", {0, y}, {760, height},
                  look::ButtonSprite(game.colour), game.title, [uiRef, scene] {
                      if (UiManager* u = uiRef.Get()) u->LoadSceneAfterFadeAnim(scene);
                  });
-        y -= 210;
+        y -= step;
     }
+
+    // The cash page, over the games until its Back button.
+    SceneObject* cashButton = UiButton(canvas.hud, "CashButton", {-20, 860}, {180, 110},
+                                       look::ButtonSprite(look::kAccent), "Cash", {});
+    SceneObject* cashPage =
+        UiPanel(canvas.hud, "CashPage", {0, 0}, {1, 0.93f}, Color{0.13f, 0.15f, 0.27f, 1});
+    cashPage->GetComponent<Image>()->raycastTarget = true;
+    BuildCashTab(canvas, cashPage);
+    BuildSocialButtons(cashPage, {0, -600});
+    Ref<SceneObject> cashRef = cashPage;
+    UiButton(
+        cashPage, "CashBackButton", {0, -800}, {520, 130}, look::ButtonSprite(look::kOff),
+        "Back to games",
+        [cashRef] {
+            if (SceneObject* p = cashRef.Get()) p->SetActive(false);
+        },
+        look::kText);
+    cashButton->GetComponent<Button>()->AddListener([cashRef] {
+        if (SceneObject* p = cashRef.Get()) p->SetActive(true);
+    });
+    cashPage->SetActive(false);
+    RaiseLoadingCover(canvas);
 }
 
 }  // namespace scenes

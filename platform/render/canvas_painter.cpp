@@ -101,9 +101,9 @@ Vec2 CanvasPainter::WorldToPixel(const DrawView& view, Vec2 world, int width, in
 
 Vec2 CanvasPainter::ReferenceToPixel(Vec2 reference, int width, int height) {
     float w = static_cast<float>(width), h = static_cast<float>(height);
+    // The canvas covers the whole output: only the scale differs.
     float s = std::min(w / kReferenceWidth, h / kReferenceHeight);
-    return {(w - kReferenceWidth * s) / 2 + reference.x * s,
-            (h - kReferenceHeight * s) / 2 + reference.y * s};
+    return {reference.x * s, reference.y * s};
 }
 
 void CanvasPainter::Paint(const DrawList& list, int width, int height) {
@@ -135,8 +135,8 @@ void CanvasPainter::Paint(const DrawList& list, int width, int height) {
         float s = std::min(w / kReferenceWidth, h / kReferenceHeight);
         screen.ax = s;
         screen.by = -s;
-        screen.ox = (w - kReferenceWidth * s) / 2;
-        screen.oy = h - (h - kReferenceHeight * s) / 2;
+        screen.ox = 0;
+        screen.oy = h;
         screen.unit = s;
     }
 
@@ -165,6 +165,9 @@ void CanvasPainter::Paint(const DrawList& list, int width, int height) {
                 break;
             case DrawKind::Points:
                 PaintPoints(*c, map);
+                break;
+            case DrawKind::Polygon:
+                PaintPolygon(*c, map);
                 break;
         }
     }
@@ -296,6 +299,20 @@ void CanvasPainter::PaintPoints(const DrawCommand& c, const SpaceMap& map) {
         SDL_FPoint at = Limited(map.Apply(p));
         for (const auto& v : dot)
             m_vertices.push_back({{at.x + v.pos.x, at.y + v.pos.y}, col, {0, 0}});
+    }
+    Submit();
+}
+
+void CanvasPainter::PaintPolygon(const DrawCommand& c, const SpaceMap& map) {
+    if (c.points.size() < 3 || c.color.a <= 0) return;
+    for (const auto& p : c.points)
+        if (!Finite(p)) return;
+    SDL_Color col = ToSdl(c.color);
+    SDL_Vertex first{Limited(map.Apply(c.points[0])), col, {0, 0}};
+    for (size_t i = 1; i + 1 < c.points.size(); ++i) {
+        m_vertices.push_back(first);
+        m_vertices.push_back({Limited(map.Apply(c.points[i])), col, {0, 0}});
+        m_vertices.push_back({Limited(map.Apply(c.points[i + 1])), col, {0, 0}});
     }
     Submit();
 }

@@ -8,6 +8,7 @@ namespace ah {
 void SpriteRenderer::OnDraw(DrawList& list) {
     const SceneObject& obj = Object();
     Vec3 p = obj.Position();
+    if (offset.x != 0 || offset.y != 0) p = obj.TransformPoint({offset.x, offset.y, 0});
     Vec3 s = obj.LossyScale();
     DrawCommand cmd;
     cmd.kind = DrawKind::Shape;

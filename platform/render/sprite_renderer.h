@@ -17,6 +17,9 @@ public:
     Color color;
     /// World units before the object's scale.
     Vec2 size{1, 1};
+    /// The picture's centre relative to the object's origin, in the object's own (scaled and
+    /// turned) axes: a picture can lie away from the point its object turns about.
+    Vec2 offset;
     /// Higher draws over lower; ties go by z (farther first).
     int sortingOrder = 0;
 

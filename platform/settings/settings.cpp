@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "platform/engine/log.h"
+#include "platform/store/private_files.h"
 
 namespace ah {
 namespace {
@@ -55,6 +56,8 @@ const Entry kEntries[] = {
     {"ads", "admob_interstitial_id", &Settings::admobInterstitialId, Check::Any},
     {"ads", "vidora_id", &Settings::vidoraId, Check::Any},
     {"ads", "airpush_app_id", &Settings::airpushAppId, Check::Any},
+    {"social", "name", &Settings::socialName, Check::NotEmpty},
+    {"social", "user_id", &Settings::socialUserId, Check::NotEmpty},
 };
 
 std::string HomeDir() {
@@ -147,7 +150,7 @@ const Entry* FindEntry(std::string_view table, std::string_view key) {
 }
 
 bool IsKnownTable(std::string_view name) {
-    return name == "server" || name == "ads";
+    return name == "server" || name == "ads" || name == "social";
 }
 
 // Applies the pairs of one table; a nested table is only allowed at the top level.
@@ -199,22 +202,23 @@ std::string Resolve(const fs::path& base, const std::string& value) {
 }
 
 // Creates each missing folder of `dir` owner-only; existing folders keep their mode.
-bool MakePrivateDirs(const fs::path& dir, std::string& error) {
-    fs::path current;
-    for (const fs::path& part : dir) {
-        current /= part;
-        if (::mkdir(current.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = "cannot create the folder " + current.string() + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    return true;
+// "0644"
+std::string ModeText(const struct stat& st) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return mode;
 }
 
 enum class KeyRead { Ok, Missing, Failed };
 
 KeyRead ReadKeyFile(const std::string& keyPath, std::string& key, std::string& error) {
-    int fd = ::open(keyPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Looked at before it is opened: opening a FIFO would wait for a writer for ever.
+    struct stat seen {};
+    if (::lstat(keyPath.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode) && !S_ISLNK(seen.st_mode)) {
+        error = "the protocol key file " + keyPath + " is not a regular file";
+        return KeyRead::Failed;
+    }
+    int fd = ::open(keyPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return KeyRead::Missing;
         error = errno == ELOOP
@@ -230,9 +234,7 @@ KeyRead ReadKeyFile(const std::string& keyPath, std::string& key, std::string& e
     }
     if ((st.st_mode & 077) != 0 || st.st_uid != ::geteuid()) {
         ::close(fd);
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        error = "the protocol key file " + keyPath + " (mode " + mode +
+        error = "the protocol key file " + keyPath + " (mode " + ModeText(st) +
                 ") must belong to this user and allow no access to group or others; refused "
                 "(fix it with: chmod 600 " +
                 keyPath + ")";
@@ -385,11 +387,13 @@ bool LoadSettings(const std::string& path, Settings& out, std::string& error) {
 
     if (!loaded.protocolKey.empty()) {
         struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0)
-            Log::Warning("Settings file " + path +
-                         " holds the protocol key and other users may read it; restrict it with: "
-                         "chmod 600 " +
-                         path);
+        if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
+            error = "the settings file " + path + " (mode " + ModeText(st) +
+                    ") holds the protocol key and other users may read it; refused (fix it "
+                    "with: chmod 600 " +
+                    path + ")";
+            return false;
+        }
     }
     out = loaded;
     return true;
@@ -415,7 +419,7 @@ bool ResolveProtocolKey(Settings& s, const std::string& configPath, std::string&
         }
         if (read == KeyRead::Failed) return false;
 
-        if (!MakePrivateDirs(dir, error)) return false;
+        if (!MakePrivateDirs(dir.string(), error)) return false;
         if (!GenerateKey(key, error)) return false;
         KeyWrite written = WriteKeyFile(dir, keyPath, key, error);
         if (written == KeyWrite::Ok) {

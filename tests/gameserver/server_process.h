@@ -1,6 +1,6 @@
 #pragma once
-// arcadehub-server serve in a process of its own, as an operator runs it: started on a settings
-// file, its port read from its terminal, stopped with SIGTERM.
+// arcadehub-server as a process of its own, for the tests that must kill it, restart it, or look
+// at its memory from outside.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,74 +16,88 @@
 
 namespace ah::gameserver::testing {
 
-inline std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class ServerProcess {
 public:
-    using Clock = std::chrono::steady_clock;
+    /// `settings` is the TOML file the server reads; its terminal goes to `terminal`; `extra`
+    /// are more words for `serve` ("--verbose").
+    ServerProcess(std::filesystem::path settings, std::filesystem::path terminal,
+                  std::vector<std::string> extra = {})
+        : m_settings(std::move(settings)),
+          m_terminal(std::move(terminal)),
+          m_extra(std::move(extra)) {}
+    ~ServerProcess() { Kill(); }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
 
-    /// Starts `serve --config settings` plus `extra`, its terminal written to `terminal`.
-    ServerProcess(const std::filesystem::path& settings, const std::filesystem::path& terminal,
-                  const std::vector<std::string>& extra = {})
-        : m_terminal(terminal) {
-        std::vector<std::string> words = {"arcadehub-server", "serve", "--config",
-                                          settings.string()};
-        words.insert(words.end(), extra.begin(), extra.end());
+    /// Starts `arcadehub-server serve` and waits until it listens; its port, or 0.
+    int Start(std::chrono::milliseconds wait = std::chrono::seconds(10)) {
+        Kill();
+        std::filesystem::remove(m_terminal);
         m_pid = ::fork();
         if (m_pid == 0) {
-            std::freopen(terminal.c_str(), "w", stderr);
-            std::freopen("/dev/null", "w", stdout);
+            if (!std::freopen(m_terminal.c_str(), "w", stderr)) ::_exit(126);
+            if (!std::freopen("/dev/null", "w", stdout)) ::_exit(126);
+            std::vector<std::string> words = {"arcadehub-server", "serve", "--config",
+                                              m_settings.string()};
+            words.insert(words.end(), m_extra.begin(), m_extra.end());
             std::vector<char*> argv;
             for (std::string& w : words) argv.push_back(w.data());
             argv.push_back(nullptr);
             ::execv(ARCADEHUB_SERVER_BIN, argv.data());
             ::_exit(127);
         }
-        const std::regex listening("listening on [0-9.]+:([0-9]+)");
-        for (const auto end = Clock::now() + std::chrono::seconds(15);
-             m_pid > 0 && m_port == 0 && Clock::now() < end;) {
+        if (m_pid < 0) return 0;
+        const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
+        for (const auto end = std::chrono::steady_clock::now() + wait;
+             std::chrono::steady_clock::now() < end;) {
             std::smatch m;
-            const std::string text = ReadWholeFile(terminal);
-            if (std::regex_search(text, m, listening))
-                m_port = std::stoi(m[1]);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const std::string text = Terminal();
+            if (std::regex_search(text, m, listening)) return std::stoi(m[1]);
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        return 0;
     }
-    ~ServerProcess() { Stop(); }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-
-    /// 0 when the server did not come up.
-    int Port() const { return m_port; }
-    std::string Terminal() const { return ReadWholeFile(m_terminal); }
-
-    /// SIGTERM, then waits (at most 10 s). The exit status, and how long the stop took.
-    std::pair<int, double> Stop() {
-        if (m_pid <= 0) return {m_status, 0};
-        const auto start = Clock::now();
-        ::kill(m_pid, SIGTERM);
-        while (::waitpid(m_pid, &m_status, WNOHANG) == 0 &&
-               Clock::now() - start < std::chrono::seconds(10))
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (Clock::now() - start >= std::chrono::seconds(10)) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, &m_status, 0);
-        }
+    /// kill -9, and waits for the process to be gone.
+    void Kill() {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
         m_pid = -1;
-        return {m_status, std::chrono::duration<double>(Clock::now() - start).count()};
+    }
+    /// SIGTERM; true when the server then exited with status 0.
+    bool Stop() {
+        if (m_pid <= 0) return false;
+        ::kill(m_pid, SIGTERM);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    /// The most memory the process has held so far (VmHWM), in kB; -1 when unknown.
+    long PeakKb() const {
+        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        return -1;
+    }
+    std::string Terminal() const {
+        std::ifstream in(m_terminal);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
 private:
+    std::filesystem::path m_settings;
     std::filesystem::path m_terminal;
+    std::vector<std::string> m_extra;
     pid_t m_pid = -1;
-    int m_port = 0;
-    int m_status = -1;
 };
 
 }  // namespace ah::gameserver::testing

@@ -27,24 +27,24 @@ protected:
                 << "listen = \"127.0.0.1:0\"\nconfig_document = \"" << options.configDocumentPath
                 << "\"\ndata_dir = \"" << (m_dir / ("data" + std::to_string(i))).string()
                 << "\"\ndatabase = \"" << database << "\"\n";
+            std::filesystem::permissions(
+                settings, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
             servers.push_back(std::make_unique<ServerProcess>(
                 settings, m_dir / ("server" + std::to_string(i) + ".err")));
-            ASSERT_GT(servers.back()->Port(), 0) << servers.back()->Terminal();
+            ports.push_back(servers.back()->Start());
+            ASSERT_GT(ports.back(), 0) << servers.back()->Terminal();
         }
         std::string error;
         ASSERT_TRUE(books.Open(database, false, error)) << error;
     }
     void TearDown() override {
-        for (auto& server : servers) {
-            const auto [status, took] = server->Stop();
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << server->Terminal();
-        }
+        for (auto& server : servers) EXPECT_TRUE(server->Stop()) << server->Terminal();
         books.Close();
         ServerFixture::TearDown();
     }
     /// The raw answer of a POST through server `i`; empty unless a 200.
     std::string Send(int i, const std::string& path, const nlohmann::ordered_json& record) {
-        httplib::Client client("127.0.0.1", servers[static_cast<size_t>(i)]->Port());
+        httplib::Client client("127.0.0.1", ports[static_cast<size_t>(i)]);
         client.set_read_timeout(10);
         const auto res = client.Post(path.c_str(), crypto::SealEnvelope(record.dump(), kTestKey),
                                      "application/json");
@@ -63,6 +63,7 @@ protected:
 
     std::string database;
     std::vector<std::unique_ptr<ServerProcess>> servers;
+    std::vector<int> ports;
     Ledger books;
 };
 
@@ -117,8 +118,8 @@ TEST_F(SeveralServers, OneRedemptionADayHoldsAcrossProcesses) {
     constexpr int kTries = 30;
     std::vector<std::unique_ptr<httplib::Client>> clients;
     for (int t = 0; t < kTries; ++t) {
-        clients.push_back(std::make_unique<httplib::Client>(
-            "127.0.0.1", servers[static_cast<size_t>(t % 3)]->Port()));
+        clients.push_back(
+            std::make_unique<httplib::Client>("127.0.0.1", ports[static_cast<size_t>(t % 3)]));
         clients.back()->set_keep_alive(true);
         clients.back()->set_read_timeout(10);
         clients.back()->Get("/v1/admin/public/Tandimo_Game");

@@ -5,16 +5,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
+#include "ads/FacebookSdkManager.h"
 #include "gameserver/default_config.h"
 #include "platform/device/app_services.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/net/http_client.h"
+#include "platform/sdk/social_sdk.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
+#include "screens/UiManager.h"
+#include "server/GetDataFromeJson.h"
 
 namespace ah::test {
 
@@ -63,6 +66,13 @@ Harness::Harness(Options options) {
                               HttpResponse{true, 200, gameserver::DefaultConfigDocument(), ""});
         HttpClient::SetTransport(m_http);
     }
+    // Each harness is a fresh process: the statics that live for one start afresh.
+    GetDataFromeJson::DataAlredyGet = false;
+    GetDataFromeJson::skyedForupdate = false;
+    FacebookSdkManager::Username.clear();
+    FacebookSdkManager::UserId.clear();
+    FacebookSdkManager::UserImage = Sprite{"box", Color::Clear(), "", {0, 0}};
+    if (options.signedIn) SocialSdk::StoreSession(m_dir.path() + "/data", SocialSettings{});
     AppOptions app;
     app.headless = true;
     app.seed = options.seed;
@@ -74,10 +84,22 @@ Harness::Harness(Options options) {
     m_app = std::make_unique<HubApp>(app);
     std::string error;
     if (!m_app->Setup(error)) throw std::runtime_error("harness set-up failed: " + error);
+    // A real server answers in real time: virtual time waits for its answers, as in a headless
+    // run, so a run on the real server reproduces exactly.
+    m_app->SetWaitForNetwork(options.realServer || options.embeddedServer);
     m_app->StartScenes(options.scene);
+    if (!options.welcome) SkipWelcome();
     // The requested scene loads at the end of the next frame, and starts in the one after.
     if (!options.scene.empty() && options.scene != "Hub") Frame();
     Frame();
+}
+
+void Harness::SkipWelcome() {
+    SceneObject* canvas = engine().Find("Canvas");
+    UiManager* ui = canvas ? canvas->GetComponent<UiManager>() : nullptr;
+    if (!ui || !ui->Welcome_Panel) return;
+    ui->Welcome_Panel->SetActive(false);
+    ui->Welcome_Panel = {};
 }
 
 Harness::~Harness() {
@@ -87,10 +109,6 @@ Harness::~Harness() {
 }
 
 void Harness::Frame() {
-    // A real server answers in real time: while a request is out, give it some per frame so
-    // minutes of virtual time do not pass in a few milliseconds.
-    if ((m_server || m_app->embeddedServer()) && HttpClient::Pending() > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     m_app->StepFrame(HubApp::kHeadlessFrame);
 }
 
