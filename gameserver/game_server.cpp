@@ -26,9 +26,8 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr size_t kHeaderLimit = 8 * 1024;
 // Bytes read but not yet parsed; a chunk-size line that never ends is refused at this size.
 constexpr size_t kBufferLimit = kHeaderLimit + 8 * 1024;
-// A client that is told "no" keeps sending its body; reading it out for this long lets the
-// answer reach it instead of a reset.
-constexpr auto kLingerTime = std::chrono::seconds(1);
+// A client that is told "no" keeps sending its body; reading it out (for at most a request's
+// time) lets the answer reach it instead of a reset or a broken pipe.
 
 SteadyClock::duration Seconds(double seconds) {
     return std::chrono::duration_cast<SteadyClock::duration>(
@@ -205,7 +204,7 @@ private:
     void Linger() {
         beast::error_code ignored;
         m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        m_stream.expires_after(kLingerTime);
+        m_stream.expires_after(Seconds(m_server.options.requestTimeoutSeconds));
         Drain();
     }
     void Drain() {
