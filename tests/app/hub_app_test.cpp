@@ -102,7 +102,7 @@ TEST(HubApp, CommandLineMistakesLeaveNoTrace) {
         {"", dir.path() + "/missing/arcadehub.toml", "nor does its folder"},
     };
     for (const Case& c : cases) {
-        AppOptions o = Headless(dir);
+        AppOptions o = HeadlessApp(dir);
         o.scene = c.scene;
         o.configPath = c.config;
         std::string error;
@@ -111,7 +111,7 @@ TEST(HubApp, CommandLineMistakesLeaveNoTrace) {
         EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.mentions << ": something was made";
     }
     // A missing file in a folder that exists is a fresh install: defaults, and a new key.
-    AppOptions o = Headless(dir);
+    AppOptions o = HeadlessApp(dir);
     std::string error;
     EXPECT_TRUE(HubApp(o).Setup(error)) << error;
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "/protocol.key"));
@@ -121,7 +121,7 @@ TEST(HubApp, CommandLineMistakesLeaveNoTrace) {
 TEST(HubApp, TheTerminalShowsWarningsUnlessVerbose) {
     for (bool verbose : {false, true}) {
         TempDir dir;
-        AppOptions o = Headless(dir);
+        AppOptions o = HeadlessApp(dir);
         o.verbose = verbose;
         HubApp app(o);
         std::string error;
@@ -144,7 +144,7 @@ TEST(HubApp, AWindowRunEndsWithItsScript) {
     Log::SetEcho(false);
     TempDir dir;
     WriteFile(dir.path() + "/script.txt", "wait 0.3\ntap 270 620\nwait 0.2\n");
-    AppOptions o = Headless(dir);
+    AppOptions o = HeadlessApp(dir);
     o.headless = false;
     o.inputScript = dir.path() + "/script.txt";
     o.scene = "Hub";
