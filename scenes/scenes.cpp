@@ -13,7 +13,8 @@
     SCENE(TwoCars, 9, "Two Cars", 255, 196, 80)        \
     SCENE(CarRacing, 3, "Car Racing", 150, 230, 110)   \
     SCENE(DipDop, 5, "Dip Dop", 90, 220, 160)          \
-    SCENE(BumpyWheel, 2, "Bumpy Wheel", 255, 90, 110)
+    SCENE(BumpyWheel, 2, "Bumpy Wheel", 255, 90, 110)  \
+    SCENE(PassTheLine, 7, "Pass The Line", 200, 140, 255)
 
 namespace scenes {
 
