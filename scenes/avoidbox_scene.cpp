@@ -37,7 +37,7 @@ constexpr float kPlayerLimit = 2.45f;   // |x| the player may reach
 constexpr float kPlayerMoveSpeed = 14;  // easing factor per second towards the finger
 constexpr float kPlayerUprightSpeed = 6;
 constexpr float kPlayerRadius = 0.32f;
-constexpr float kSpawnY = 6.2f;  // just above the view
+constexpr float kSpawnAboveView = 1.2f;
 constexpr float kSpawnLimit = 2.5f;
 constexpr float kStartRate = 10;  // an object every 10 / 10 = 1 s at first
 constexpr float kCoinShare = 2;   // draws 0..2 of 0..9 give a coin: 30 %
@@ -174,7 +174,7 @@ void BackgroundChain(const std::string& name, float speed, int order, const std:
 void BuildAvoidBox() {
     SetUpLayers();
 
-    MainCamera(5, Color::Rgb8(16, 18, 40));
+    const Camera* camera = BottomAlignedCamera(5, Color::Rgb8(16, 18, 40));
 
     RunCoinComponents();
 
@@ -197,7 +197,7 @@ void BuildAvoidBox() {
 
     // The spawner must see the first tap while the mode is still Start, so it runs first.
     SceneObject* spawnerObj = CreateObject("EnamySpawner");
-    spawnerObj->SetPosition({0, tune::kSpawnY, 0});
+    spawnerObj->SetPosition({0, ViewTop(*camera) + tune::kSpawnAboveView, 0});
     auto* spawner = spawnerObj->AddComponent<EnamyCreatorForAvoidBox>();
     spawner->executionOrder = -10;
     spawner->Min = -tune::kSpawnLimit;

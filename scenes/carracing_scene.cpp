@@ -35,8 +35,8 @@ namespace {
 // and 6.75 wide on a phone-shaped screen; the road has five lanes.
 namespace tune {
 constexpr float kViewHalfHeight = 6;
-constexpr float kCameraAhead = 3.5f;  // the car sits 2.5 units above the bottom of the view
-constexpr float kCameraFollow = 12;   // easing factor per second
+constexpr float kCarAboveBottom = 2.5f;  // where the car sits in the view
+constexpr float kCameraFollow = 12;      // easing factor per second
 constexpr float kLaneWidth = 1.1f;
 constexpr int kLanes = 5;
 constexpr float kRoadHalf = kLaneWidth * kLanes / 2;  // 2.75: the rails' inner faces
@@ -49,9 +49,8 @@ constexpr Vec2 kCarSize{0.9f, 1.3f};  // the picture; the body is a little small
 constexpr Vec2 kCarBody{0.7f, 1.2f};
 constexpr float kStartSpeed = 4;  // units per second; +0.1 every second of play
 constexpr float kTiltSpeed = 7;
-constexpr float kTiltAngle = 28;         // degrees
-constexpr float kSpawnAhead = 7.2f;      // above the camera: just out of view
-constexpr float kRemoverBehind = -7.6f;  // below the camera: just out of view
+constexpr float kTiltAngle = 28;    // degrees
+constexpr float kOutOfView = 1.2f;  // spawn points and the remover, beyond the view's edges
 constexpr float kCoinRadius = 0.3f;
 }  // namespace tune
 
@@ -233,8 +232,10 @@ void RoadTile(int index) {
 void BuildCarRacing() {
     SetUpLayers();
 
-    SceneObject* cam = &MainCamera(tune::kViewHalfHeight, Color::Rgb8(74, 150, 82))->Object();
-    cam->SetPosition({0, tune::kCameraAhead, -10});
+    const Camera* camera = MainCamera(tune::kViewHalfHeight, Color::Rgb8(74, 150, 82));
+    const float view = camera->orthographicSize;  // more on a taller screen
+    SceneObject* cam = &camera->Object();
+    cam->SetPosition({0, view - tune::kCarAboveBottom, -10});
     cam->AddComponent<PlayerCameraFollow>()->Speed = tune::kCameraFollow;
 
     RunCoinComponents();
@@ -258,7 +259,7 @@ void BuildCarRacing() {
     for (int lane = 0; lane < tune::kLanes; ++lane) {
         SceneObject* p = CreateObject("SpownPos" + std::to_string(lane + 1), cam);
         p->SetLocalPosition(
-            {-tune::kRoadHalf + (lane + 0.5f) * tune::kLaneWidth, tune::kSpawnAhead, 10});
+            {-tune::kRoadHalf + (lane + 0.5f) * tune::kLaneWidth, view + tune::kOutOfView, 10});
         spawnPoints.push_back(p);
     }
     SceneObject* start = CreateObject("PlayerStartPos");
@@ -286,7 +287,7 @@ void BuildCarRacing() {
     // Cars and coins left behind go once they fall out of view.
     SceneObject* remover = CreateObject("Remover", cam);
     remover->SetLayer(kRemoverLayer);
-    remover->SetLocalPosition({0, tune::kRemoverBehind, 10});
+    remover->SetLocalPosition({0, -view - tune::kOutOfView - 0.4f, 10});
     auto* removerBody = remover->AddComponent<Body2D>();
     removerBody->gravityScale = 0;
     auto* zone = remover->AddComponent<BoxCollider2D>();

@@ -1,8 +1,11 @@
 #include "scenes/scene_kit.h"
 
+#include <algorithm>
+
 #include "core/Actionmanagment.h"
 #include "core/TempData.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/screen.h"
 #include "platform/physics/physics2d.h"
 
 using namespace ah;
@@ -14,9 +17,24 @@ Camera* MainCamera(float orthographicSize, Color background) {
     cam->SetTag("MainCamera");
     cam->SetPosition({0, 0, -10});
     auto* camera = cam->AddComponent<Camera>();
-    camera->orthographicSize = orthographicSize;
+    camera->orthographicSize = ViewHalfHeight(orthographicSize);
     camera->backgroundColor = background;
     return camera;
+}
+
+Camera* BottomAlignedCamera(float designHalfHeight, Color background) {
+    Camera* camera = MainCamera(designHalfHeight, background);
+    camera->Object().SetPosition({0, camera->orthographicSize - designHalfHeight, -10});
+    return camera;
+}
+
+float ViewTop(const Camera& camera) {
+    return camera.Object().Position().y + camera.orthographicSize;
+}
+
+float ViewHalfHeight(float designHalfHeight) {
+    const float aspect = static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width());
+    return designHalfHeight * std::max(1.f, aspect / (16.f / 9.f));
 }
 
 SceneObject* RunCoinComponents() {

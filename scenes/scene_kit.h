@@ -11,8 +11,18 @@
 
 namespace scenes {
 
-/// "Main Camera", tagged "MainCamera", at (0, 0, -10).
+/// "Main Camera", tagged "MainCamera", at (0, 0, -10). `orthographicSize` is the half height
+/// on a 9:16 screen; a taller screen gets a larger one, so every screen shows the same width of
+/// the world (see ViewHalfHeight).
 ah::Camera* MainCamera(float orthographicSize, ah::Color background);
+/// The main camera placed so that the bottom of the view stays at -`designHalfHeight` on every
+/// screen: a taller screen shows more above, and what sits near the bottom keeps its place.
+ah::Camera* BottomAlignedCamera(float designHalfHeight, ah::Color background);
+/// The world y of the top edge of `camera`'s view.
+float ViewTop(const ah::Camera& camera);
+/// The half height a 9:16 view of `designHalfHeight` needs on this screen to keep its width:
+/// the same on 9:16 or wider, more on taller screens.
+float ViewHalfHeight(float designHalfHeight);
 /// The object carrying the scene's Actionmanagment and TempData.
 ah::SceneObject* RunCoinComponents();
 ah::SpriteRenderer* Sprite2D(ah::SceneObject* obj, const std::string& shape, ah::Color colour,

@@ -66,17 +66,23 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
     };
 
     out.hud = UiPanel(out.root, "Hud", {0, 0}, {1, 1}, Color::Clear());
-    SceneObject* coinIcon =
-        UiImage(out.hud, "CoinIcon", {-430, 860}, {80, 80}, Sprite{"coin", look::kAccent, ""});
-    (void)coinIcon;
+    // The top bar keeps to the screen's top edge, whatever its height.
+    UiAnchorTop(
+        UiImage(out.hud, "CoinIcon", {-430, 860}, {80, 80}, Sprite{"coin", look::kAccent, ""}));
 
     if (kind == CanvasKind::Game) {
-        ui->gm_c_txt = Label(out.hud, "RunCoinsText", {-230, 860}, "0", 64, look::kAccent);
-        UiButton(out.hud, "PauseButton", {440, 860}, {120, 120},
-                 Sprite{"rounded_box", look::kButtonAlt, "II"}, "",
-                 bind(&UiManager::PauseBtn_Press), look::kText);
+        ui->gm_c_txt =
+            UiText(out.hud, "RunCoinsText", {-230, 860}, {360, 100}, "0", 64, look::kAccent)
+                ->GetComponent<Text>();
+        UiAnchorTop(UiButton(out.hud, "PauseButton", {440, 860}, {120, 120},
+                             Sprite{"rounded_box", look::kButtonAlt, "II"}, "",
+                             bind(&UiManager::PauseBtn_Press), look::kText));
+        UiAnchorTop(ui->gm_c_txt->ObjectPtr());
     } else {
-        ui->Total_Coins_txt = Label(out.hud, "BalanceText", {-230, 860}, "10", 64, look::kAccent);
+        ui->Total_Coins_txt =
+            UiText(out.hud, "BalanceText", {-230, 860}, {360, 100}, "10", 64, look::kAccent)
+                ->GetComponent<Text>();
+        UiAnchorTop(ui->Total_Coins_txt->ObjectPtr());
     }
 
     ui->FadeAnim = FadeCover(out.root);
@@ -121,6 +127,7 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
         ui->GetRewarded_Panel = reward;
     } else {
         ui->Version_txt = Label(out.hud, "VersionText", {0, -900}, "Version", 40, look::kOff);
+        UiAnchorBottom(ui->Version_txt->ObjectPtr());
     }
 
     SceneObject* wrong = nullptr;
@@ -140,11 +147,11 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
     loading->GetComponent<Image>()->raycastTarget = true;
     Label(loading, "LoadingText", {0, 0}, "Loading...", 80);
     // The game-server client shows it when an upload has kept the player waiting too long.
-    SceneObject* goOn =
-        UiButton(loading, "LoadingContinueButton", {0, -300}, {560, 150},
-                 look::ButtonSprite(look::kButton), "Continue", [] {
-                     if (BackEndSide* client = BackEndSide::inst.Get()) client->Continue_Btn();
-                 });
+    SceneObject* goOn = UiButton(loading, "LoadingContinueButton", {0, -300}, {560, 150},
+                                 look::ButtonSprite(look::kButton), "Continue", [] {
+                                     if (BackEndSide* client = BackEndSide::inst.Get())
+                                         client->Continue_Btn();
+                                 });
     goOn->SetActive(false);
     loading->SetActive(false);
     ui->Lodding_Panel = loading;

@@ -38,7 +38,7 @@ constexpr float kCarSize[2] = {0.78f, 1.3f};
 constexpr float kCarHit[2] = {0.6f, 1.1f};
 constexpr float kLaneMove = 0.16f;  // seconds from one lane to the other
 constexpr float kLaneTilt = 16;     // degrees the car leans while it changes lane
-constexpr float kSpawnY = 6.2f;     // just above the view, also on tall screens (size 5.6)
+constexpr float kSpawnAboveView = 1.2f;
 constexpr float kPieceSize = 0.7f;
 constexpr float kTargetRadius = 0.3f;
 constexpr float kObstacleHit = 0.58f;
@@ -164,11 +164,11 @@ SceneObject* CarObject(const std::string& name, Color colour, float outerX, floa
 void Road() {
     SceneObject* middle = CreateObject("MiddleLine");
     middle->SetPosition({0, 0, 5});
-    Sprite2D(middle, "box", tune::kDivider, {0.06f, 14}, -10);
+    Sprite2D(middle, "box", tune::kDivider, {0.06f, 24}, -10);  // the tallest screens too
     for (float side : {-1.f, 1.f}) {
         SceneObject* line = CreateObject(side < 0 ? "RedLaneLine" : "BlueLaneLine");
         line->SetPosition({side * (tune::kLaneInner + tune::kLaneOuter) / 2, 0, 5});
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 16; ++i) {  // up to the top of the tallest screens
             SceneObject* dash = CreateObject("Dash", line);
             dash->SetLocalPosition({0, -6.05f + i * 1.1f, 0});
             Sprite2D(dash, "box", tune::kLaneLine, {0.05f, 0.6f}, -10);
@@ -192,9 +192,9 @@ SceneObject* Cloud(const std::string& name, Vec3 at, float drift) {
     return cloud;
 }
 
-SceneObject* SpawnPoint(const std::string& name, float x) {
+SceneObject* SpawnPoint(const std::string& name, float x, float y) {
     SceneObject* p = CreateObject(name);
-    p->SetPosition({x, tune::kSpawnY, 0});
+    p->SetPosition({x, y, 0});
     return p;
 }
 
@@ -213,7 +213,7 @@ SceneObject* TriggerStrip(const std::string& name, float y, int layer) {
 void BuildTwoCars() {
     SetUpLayers();
 
-    MainCamera(5, tune::kBackground);
+    const Camera* camera = BottomAlignedCamera(5, tune::kBackground);
 
     RunCoinComponents();
 
@@ -247,10 +247,11 @@ void BuildTwoCars() {
     auto* spawner = spawnerObj->AddComponent<TwoCars_EnamyAndCoinsGanarete>();
     spawner->RedObj_Templates = {redTarget, redObstacle, redTarget, redObstacle, coin};
     spawner->BlueObj_Templates = {blueTarget, blueObstacle, blueTarget, blueObstacle, coin};
-    spawner->Pos_R = {SpawnPoint("RedSpawnOuter", -tune::kLaneOuter),
-                      SpawnPoint("RedSpawnInner", -tune::kLaneInner)};
-    spawner->Pos_B = {SpawnPoint("BlueSpawnInner", tune::kLaneInner),
-                      SpawnPoint("BlueSpawnOuter", tune::kLaneOuter)};
+    const float spawnY = ViewTop(*camera) + tune::kSpawnAboveView;
+    spawner->Pos_R = {SpawnPoint("RedSpawnOuter", -tune::kLaneOuter, spawnY),
+                      SpawnPoint("RedSpawnInner", -tune::kLaneInner, spawnY)};
+    spawner->Pos_B = {SpawnPoint("BlueSpawnInner", tune::kLaneInner, spawnY),
+                      SpawnPoint("BlueSpawnOuter", tune::kLaneOuter, spawnY)};
 
     TriggerStrip("BottomLine", tune::kBottomLineY, kLineLayer)->AddComponent<TwoCar_CheckCallobj>();
     // Whatever got past the cars and the bottom line goes here.

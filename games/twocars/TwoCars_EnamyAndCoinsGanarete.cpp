@@ -39,8 +39,6 @@ TwoCars_EnamyAndCoinsGanarete::TwoCars_EnamyAndCoinsGanarete(const TwoCars_Enamy
 }
 
 void TwoCars_EnamyAndCoinsGanarete::OnStarted() {
-    if (ah::Screen::Height() > kTallScreen)
-        if (ah::Camera* cam = ah::Camera::Main()) cam->orthographicSize = kTallOrthographicSize;
     TwoCar_GameManager* manager = TwoCar_GameManager::inst.Get();
     if (!manager) {
         ah::Log::Error("Two Cars: the spawner finds no TwoCar_GameManager; nothing will spawn");

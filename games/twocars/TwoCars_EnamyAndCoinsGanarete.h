@@ -19,10 +19,6 @@ public:
     /// Spawn points of the blue half. At least one.
     std::vector<ah::Ref<ah::SceneObject>> Pos_B;
 
-    /// Screens taller than this many pixels get a larger view.
-    static constexpr int kTallScreen = 1920;
-    static constexpr float kTallOrthographicSize = 5.6f;
-
     TwoCars_EnamyAndCoinsGanarete();
     // A copy starts unsubscribed and with no chain running.
     TwoCars_EnamyAndCoinsGanarete(const TwoCars_EnamyAndCoinsGanarete& o);

@@ -1,9 +1,9 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/camera.h"
+#include "platform/engine/engine_detail.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
@@ -13,29 +13,7 @@
 namespace ah {
 namespace {
 Engine* g_engine = nullptr;
-// Frame times are floats: sums of them miss exact due times by a few ulps.
-constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
-
-struct Engine::Call {
-    Ref<SceneComponent> owner;
-    std::string method;
-    double due = 0;
-    double every = -1;  // < 0: once
-    uint64_t sequence = 0;
-    bool done = false;
-};
-
-struct Engine::Routine {
-    Ref<SceneComponent> owner;
-    StepRoutine::Handle handle;
-    RoutineWait wait;
-    double due = 0;
-    long frame = 0;
-    uint64_t sequence = 0;
-    bool running = false;
-    bool finished = false;
-};
 
 Engine::Engine() {
     if (g_engine) Log::Error("A second engine was created; the first one is replaced");
@@ -75,16 +53,6 @@ void Engine::ForEachComponent(Fn&& fn) {
     std::vector<SceneComponent*> snapshot = m_components;
     for (SceneComponent* c : snapshot)
         if (c && !c->m_removed) fn(c);
-}
-
-template <class Fn>
-static void Guard(SceneComponent* c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(hook) + " of " + c->TypeName() + " on \"" + c->Object().Name() +
-                   "\" failed: " + e.what());
-    }
 }
 
 // --- scenes ---------------------------------------------------------------------------------
@@ -189,6 +157,7 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
         raw->m_parent = parent;
         parent->m_children.push_back(raw);
         raw->m_persistent = parent->m_persistent;
+        raw->RefreshActiveInHierarchy();
     }
     if (m_buildDepth > 0) m_building.push_back(raw);
     return raw;
@@ -223,6 +192,7 @@ SceneObject* Engine::Instantiate(const SceneObject& original, Vec3 position, Qua
         o->m_tag = src.m_tag;
         o->m_layer = src.m_layer;
         o->m_activeSelf = src.m_activeSelf;
+        o->RefreshActiveInHierarchy();
         o->m_localPosition = src.m_localPosition;
         o->m_localRotation = src.m_localRotation;
         o->m_localScale = src.m_localScale;
@@ -302,6 +272,8 @@ std::vector<SceneObject*> Engine::AllObjects() const {
 void Engine::ComponentAttached(SceneComponent* c) {
     c->m_sequence = ++m_sequence;
     m_components.push_back(c);
+    for (auto& [type, index] : m_typeIndex)
+        if (index.matches(c)) index.members.push_back(c);
     m_listsDirty = true;
     if (m_buildDepth == 0 && c->Object().ActiveInHierarchy()) {
         Awaken(c);
@@ -383,8 +355,10 @@ void Engine::SortComponents() {
                           a ? a->m_sequence : 0, b ? b->m_sequence : 0);
     };
     // New components usually arrive in order already (appended, default order): check first.
-    if (!std::is_sorted(m_components.begin(), m_components.end(), before))
+    if (!std::is_sorted(m_components.begin(), m_components.end(), before)) {
         std::stable_sort(m_components.begin(), m_components.end(), before);
+        m_typeIndex.clear();  // rebuilt in the new order on the next lookup
+    }
     m_listsDirty = false;
 }
 
@@ -401,6 +375,7 @@ void Engine::RunStarts() {
 // --- the frame ------------------------------------------------------------------------------
 
 void Engine::Post(std::function<void()> fn) {
+    std::lock_guard lock(m_postedMutex);
     m_posted.push_back(std::move(fn));
 }
 
@@ -419,7 +394,10 @@ void Engine::Frame(float realDt) {
     Input::Latch();
     HttpClient::DeliverCompletions();
     std::vector<std::function<void()>> posted;
-    posted.swap(m_posted);
+    {
+        std::lock_guard lock(m_postedMutex);
+        posted.swap(m_posted);
+    }
     for (auto& fn : posted) {
         try {
             fn();
@@ -515,183 +493,6 @@ void Engine::InstallPhysics(std::unique_ptr<PhysicsSystem> physics) {
     m_physics = std::move(physics);
 }
 
-// --- scheduled calls and routines -----------------------------------------------------------
-
-void Engine::ScheduleCall(SceneComponent* c, std::string_view method, double delay, double every) {
-    if (!c->HasMethod(method)) {
-        Log::Error("Cannot schedule \"" + std::string(method) + "\": " + c->TypeName() +
-                   " lists no such method");
-        return;
-    }
-    auto call = std::make_unique<Call>();
-    call->owner = c;
-    call->method = std::string(method);
-    call->due = Time::Now() + std::max(0.0, delay);
-    call->every = every;
-    call->sequence = ++m_callSequence;
-    m_calls.push_back(std::move(call));
-}
-
-void Engine::CancelCalls(SceneComponent* c, std::string_view method) {
-    for (auto& call : m_calls)
-        if (!call->done && call->owner.Get() == c && call->method == method) call->done = true;
-}
-
-void Engine::CancelAllCalls(SceneComponent* c) {
-    for (auto& call : m_calls)
-        if (!call->done && call->owner.Get() == c) call->done = true;
-}
-
-bool Engine::HasCall(const SceneComponent* c, std::string_view method) const {
-    for (auto& call : m_calls)
-        if (!call->done && call->owner.Get() == c && call->method == method) return true;
-    return false;
-}
-
-void Engine::StartRoutine(SceneComponent* c, StepRoutine routine) {
-    StepRoutine::Handle h = routine.Release();
-    if (!h) return;
-    if (c->m_removed || !c->Object().ActiveInHierarchy()) {
-        // Like starting a routine on an inactive object: it never runs.
-        Log::Warning(std::string("A routine of ") + c->TypeName() +
-                     " was started on an inactive object");
-        h.destroy();
-        return;
-    }
-    auto r = std::make_unique<Routine>();
-    r->owner = c;
-    r->handle = h;
-    r->sequence = ++m_callSequence;
-    Routine& ref = *r;
-    m_routines.push_back(std::move(r));
-    ResumeRoutine(ref);
-}
-
-void Engine::ResumeRoutine(Routine& r) {
-    r.running = true;
-    r.handle.promise().wait = {};
-    r.handle.resume();
-    r.running = false;
-    auto& promise = r.handle.promise();
-    if (promise.error) {
-        std::string what = "unknown error";
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        SceneComponent* owner = r.owner.Get();
-        Log::Error(std::string("A routine of ") +
-                   (owner ? owner->TypeName() : "a removed component") +
-                   " ended with an error: " + what);
-        r.finished = true;
-    } else if (r.handle.done()) {
-        r.finished = true;
-    }
-    if (r.finished) {
-        r.handle.destroy();
-        r.handle = {};
-        return;
-    }
-    r.wait = promise.wait;
-    r.sequence = ++m_callSequence;
-    switch (r.wait.kind) {
-        case RoutineWait::Kind::Seconds:
-            r.due = Time::Now() + std::max(0.0, r.wait.seconds);
-            break;
-        case RoutineWait::Kind::Request:
-            r.due = Time::Now();
-            break;
-        default:
-            r.wait.kind = RoutineWait::Kind::NextFrame;
-            r.frame = Time::FrameCount();
-            r.due = Time::Now();
-            break;
-    }
-}
-
-void Engine::StopRoutines(SceneComponent* c) {
-    for (auto& r : m_routines) {
-        if (r->finished || r->owner.Get() != c) continue;
-        r->finished = true;
-        // A routine that stops itself (say, by deactivating its object) is destroyed once it has
-        // suspended, never while it runs.
-        if (!r->running && r->handle) {
-            r->handle.destroy();
-            r->handle = {};
-        }
-    }
-}
-
-size_t Engine::RoutineCount(const SceneComponent* c) const {
-    size_t n = 0;
-    for (auto& r : m_routines)
-        if (!r->finished && r->owner.Get() == c) ++n;
-    return n;
-}
-
-void Engine::RunScheduled() {
-    struct Due {
-        double when;
-        uint64_t sequence;
-        Call* call;
-        Routine* routine;
-    };
-    const double now = Time::Now();
-    const uint64_t horizon = m_callSequence;
-    std::vector<Due> due;
-    for (auto& call : m_calls)
-        if (!call->done && call->sequence <= horizon && call->due <= now + kTimeEpsilon)
-            due.push_back({call->due, call->sequence, call.get(), nullptr});
-    for (auto& r : m_routines) {
-        if (r->finished || r->sequence > horizon) continue;
-        bool ready = false;
-        switch (r->wait.kind) {
-            case RoutineWait::Kind::Seconds:
-                ready = r->due <= now + kTimeEpsilon;
-                break;
-            case RoutineWait::Kind::NextFrame:
-                ready = r->frame < Time::FrameCount();
-                break;
-            case RoutineWait::Kind::Request:
-                ready = !r->wait.request || r->wait.request->IsDone();
-                break;
-            default:
-                ready = true;
-        }
-        if (ready) due.push_back({r->due, r->sequence, nullptr, r.get()});
-    }
-    std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
-        return a.when != b.when ? a.when < b.when : a.sequence < b.sequence;
-    });
-    for (Due& d : due) {
-        if (d.call) {
-            Call& call = *d.call;
-            SceneComponent* owner = call.owner.Get();
-            if (call.done || !owner || owner->m_removed) {
-                call.done = true;
-                continue;
-            }
-            if (call.every < 0)
-                call.done = true;
-            else
-                call.due += std::max(call.every, 1e-6);
-            std::string method = call.method;
-            Guard(owner, method.c_str(), [&] { owner->InvokeMethod(method); });
-        } else {
-            Routine& r = *d.routine;
-            if (r.finished || !r.handle) continue;
-            SceneComponent* owner = r.owner.Get();
-            if (!owner || owner->m_removed) {
-                r.finished = true;
-                continue;
-            }
-            ResumeRoutine(r);
-        }
-    }
-}
-
 // --- removal --------------------------------------------------------------------------------
 
 void Engine::ProcessRemovals() {
@@ -730,6 +531,7 @@ void Engine::RemoveComponentNow(SceneComponent* c) {
     CancelAllCalls(c);
     for (auto& slot : m_components)
         if (slot == c) slot = nullptr;
+    IndexRemoved();
     auto& list = c->Object().m_components;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) {
@@ -769,6 +571,7 @@ void Engine::RemoveNow(SceneObject* obj) {
         auto& siblings = obj->m_parent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), obj), siblings.end());
         obj->m_parent = nullptr;
+        obj->RefreshActiveInHierarchy();
     }
     // Anything attached during those hooks goes with the object, unhooked.
     for (SceneObject* o : tree)
@@ -784,7 +587,13 @@ void Engine::RemoveNow(SceneObject* obj) {
     }
     for (auto& slot : m_components)
         if (slot && slot->m_removed) slot = nullptr;
+    IndexRemoved();
     m_listsDirty = true;
+}
+
+void Engine::IndexRemoved() {
+    for (auto& [type, index] : m_typeIndex)
+        std::erase_if(index.members, [](SceneComponent* c) { return c->m_removed; });
 }
 
 void Engine::CompactLists() {
@@ -799,39 +608,6 @@ void Engine::CompactLists() {
         return r->finished && !r->handle;
     });
     std::erase_if(m_destroys, [](const PendingDestroy& d) { return !d.obj; });
-}
-
-// --- scene dump -----------------------------------------------------------------------------
-
-std::string Engine::DumpScene() const {
-    using nlohmann::json;
-    std::function<json(const SceneObject&)> dump = [&](const SceneObject& o) {
-        Vec3 p = o.Position();
-        Vec3 s = o.LossyScale();
-        json comps = json::array();
-        for (auto& c : o.Components())
-            if (!c->IsRemoved()) comps.push_back(c->TypeName());
-        json children = json::array();
-        for (SceneObject* c : o.Children()) children.push_back(dump(*c));
-        return json{{"name", o.Name()},
-                    {"tag", o.Tag()},
-                    {"active", o.ActiveSelf()},
-                    {"activeInHierarchy", o.ActiveInHierarchy()},
-                    {"position", {p.x, p.y, p.z}},
-                    {"rotationZ", o.EulerAngles().z},
-                    {"scale", {s.x, s.y, s.z}},
-                    {"components", comps},
-                    {"children", children}};
-    };
-    json roots = json::array();
-    for (auto& o : m_objects)
-        if (!o->Parent() && o->IsAlive()) roots.push_back(dump(*o));
-    json doc{{"scene", m_activeScene},
-             {"buildIndex", m_activeIndex},
-             {"frame", Time::FrameCount()},
-             {"time", Time::Now()},
-             {"objects", roots}};
-    return doc.dump(2);
 }
 
 }  // namespace ah

@@ -16,8 +16,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/object_template.h"
@@ -97,19 +100,21 @@ public:
     SceneObject* FindIncludingInactive(std::string_view name) const;
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    /// Components of type T (or derived), in hook order; from a per-type index kept up to date
+    /// as components come and go, so no lookup scans the scene.
     template <class T>
     std::vector<T*> FindAllOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (SceneComponent* c : m_components)
-            if (c && !c->m_removed && (includeInactive || c->Object().ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (SceneComponent* c : IndexOf<T>())
+            if (!c->m_removed && (includeInactive || c->Object().ActiveInHierarchy()))
+                out.push_back(static_cast<T*>(c));
         return out;
     }
     template <class T>
     T* FindOfType(bool includeInactive = false) const {
-        for (SceneComponent* c : m_components)
-            if (c && !c->m_removed && (includeInactive || c->Object().ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (SceneComponent* c : IndexOf<T>())
+            if (!c->m_removed && (includeInactive || c->Object().ActiveInHierarchy()))
+                return static_cast<T*>(c);
         return nullptr;
     }
     /// Every live object, roots and children, in creation order.
@@ -119,7 +124,9 @@ public:
     // --- the frame ---
     /// Runs one frame of `realDt` seconds (capped at 1/3 s), steps 1 to 7.
     void Frame(float realDt);
-    /// Work for step 1 from platform services (SDK callbacks); runs on the main thread.
+    /// Work for step 1 from platform services (SDK callbacks); runs on the main thread, in the
+    /// order posted. Safe to call from any thread while the engine lives; work posted while
+    /// step 1 runs waits for the next frame.
     void Post(std::function<void()> fn);
     /// The view of the main camera and everything that draws.
     void CollectDrawList(DrawList& list) const;
@@ -151,6 +158,24 @@ private:
         double due;
     };
 
+    struct TypeIndex {
+        bool (*matches)(const SceneComponent*) = nullptr;
+        std::vector<SceneComponent*> members;  // live components, in m_components order
+    };
+    template <class T>
+    const std::vector<SceneComponent*>& IndexOf() const {
+        auto [it, added] = m_typeIndex.try_emplace(std::type_index(typeid(T)));
+        if (added) {
+            it->second.matches = [](const SceneComponent* c) {
+                return dynamic_cast<const T*>(c) != nullptr;
+            };
+            for (SceneComponent* c : m_components)
+                if (c && !c->m_removed && it->second.matches(c)) it->second.members.push_back(c);
+        }
+        return it->second.members;
+    }
+    void IndexRemoved();
+
     void ComponentAttached(SceneComponent* c);
     void ObjectActivationChanged(SceneObject& obj, bool nowActive);
     void ComponentEnabledChanged(SceneComponent* c);
@@ -179,6 +204,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_objects;  // owner, creation order
     std::vector<SceneComponent*> m_components;            // by (executionOrder, sequence)
     std::vector<SceneComponent*> m_toStart;
+    // Filled by the first lookup of each type, then kept in step with m_components.
+    mutable std::unordered_map<std::type_index, TypeIndex> m_typeIndex;
     std::vector<SceneObject*> m_building;  // created inside a build, not awake
     int m_buildDepth = 0;
     uint64_t m_sequence = 0;
@@ -192,6 +219,7 @@ private:
     std::vector<PendingDestroy> m_destroys;
     std::vector<Ref<SceneComponent>> m_componentDestroys;
 
+    std::mutex m_postedMutex;
     std::vector<std::function<void()>> m_posted;
     std::unique_ptr<PhysicsSystem> m_physics;
 };

@@ -13,16 +13,18 @@ SceneObject::~SceneObject() {
     MarkDead();
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->m_parent)
-        if (!o->m_activeSelf) return false;
-    return true;
+void SceneObject::RefreshActiveInHierarchy() {
+    bool now = m_activeSelf && (!m_parent || m_parent->m_activeInHierarchy);
+    if (now == m_activeInHierarchy) return;  // the subtree already agrees
+    m_activeInHierarchy = now;
+    for (SceneObject* child : m_children) child->RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     bool wasActive = ActiveInHierarchy();
     m_activeSelf = active;
+    RefreshActiveInHierarchy();
     bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive && Engine::Exists())
         Engine::Get().ObjectActivationChanged(*this, nowActive);
@@ -53,6 +55,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         m_localScale = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
     }
     Touch();
+    RefreshActiveInHierarchy();
     bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive && Engine::Exists())
         Engine::Get().ObjectActivationChanged(*this, nowActive);

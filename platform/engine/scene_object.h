@@ -36,7 +36,7 @@ public:
     /// The object's own flag.
     bool ActiveSelf() const { return m_activeSelf; }
     /// Active and every parent active: only such objects get hooks.
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return m_activeInHierarchy; }
     /// Activation runs OnCreated (first time) and OnActivated; deactivation runs OnDeactivated and
     /// ends the routines of the subtree.
     void SetActive(bool active);
@@ -144,11 +144,14 @@ private:
     void Touch() { m_transformVersion = ++s_transformStamp; }
     static inline uint64_t s_transformStamp = 0;
     void ActivationChanged(bool nowActive);
+    // Recomputes the cached ActiveInHierarchy from the parent's and passes a change down.
+    void RefreshActiveInHierarchy();
 
     std::string m_name;
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
     bool m_persistent = false;
     bool m_removalPending = false;
     SceneObject* m_parent = nullptr;

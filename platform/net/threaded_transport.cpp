@@ -2,9 +2,13 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "platform/net/url.h"
 
@@ -47,6 +51,39 @@ std::string ErrorText(httplib::Error error, bool timedOut) {
             return "Unknown network error";
     }
 }
+
+// Cuts a connection off when its request's deadline passes: per-read time-outs alone let a
+// server that sends a byte now and then hold a request for ever.
+class Deadline {
+public:
+    Deadline(httplib::ClientImpl* cli, std::chrono::steady_clock::duration after)
+        : m_thread([this, cli, until = std::chrono::steady_clock::now() + after] {
+              std::unique_lock lock(m_mutex);
+              if (m_wake.wait_until(lock, until, [this] { return m_done; })) return;
+              m_passed = true;
+              // A cut before the connection opens does nothing: cut until the request ends.
+              do cli->stop();
+              while (!m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; }));
+          }) {}
+    ~Deadline() { Finish(); }
+    /// Ends the watch; true when the deadline had passed.
+    bool Finish() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+        return m_passed;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    bool m_passed = false;
+    std::thread m_thread;
+};
 
 }  // namespace
 
@@ -125,7 +162,8 @@ void ThreadedTransport::WorkerLoop(size_t index) {
 }
 
 HttpResponse ThreadedTransport::Execute(const HttpRequest& request, double timeoutSeconds,
-                                        const std::function<void(httplib::ClientImpl*)>& active) {
+                                        const std::function<void(httplib::ClientImpl*)>& active,
+                                        double deadlineSeconds) {
     const UrlParseResult parsed = ParseUrl(request.Url());
     if (!parsed.url) return Failure("Malformed URL: " + parsed.error);
     const ParsedUrl& url = *parsed.url;
@@ -135,7 +173,12 @@ HttpResponse ThreadedTransport::Execute(const HttpRequest& request, double timeo
     // Every request needs a bound: a missing or silly time-out takes the default.
     if (!std::isfinite(timeoutSeconds) || timeoutSeconds <= 0) timeoutSeconds = kDefaultTimeout;
     if (timeoutSeconds > 86400) timeoutSeconds = 86400;
+    if (!std::isfinite(deadlineSeconds) || deadlineSeconds <= 0)
+        deadlineSeconds = kDefaultDeadlineSeconds;
+    if (deadlineSeconds > 86400) deadlineSeconds = 86400;
+    timeoutSeconds = std::min(timeoutSeconds, deadlineSeconds);
     const auto timeout = std::chrono::microseconds(static_cast<int64_t>(timeoutSeconds * 1e6));
+    const auto deadline = std::chrono::microseconds(static_cast<int64_t>(deadlineSeconds * 1e6));
 
     std::unique_ptr<httplib::ClientImpl> cli;
     if (url.IsHttps()) {
@@ -165,15 +208,34 @@ HttpResponse ThreadedTransport::Execute(const HttpRequest& request, double timeo
         req.headers.emplace(name, value);
     }
     req.body = request.RequestBody();
+    std::string body;
+    bool tooLarge = false;
+    req.content_receiver = [&](const char* data, size_t length, uint64_t, uint64_t) {
+        if (length > kMaxAnswerBytes - body.size()) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, length);
+        return true;
+    };
 
     httplib::Response res;
     httplib::Error error = httplib::Error::Success;
     if (active) active(cli.get());
     const auto started = std::chrono::steady_clock::now();
-    const bool sent = cli->send(req, res, error);
+    bool sent = false;
+    bool deadlinePassed = false;
+    {
+        Deadline watch(cli.get(), deadline);
+        sent = cli->send(req, res, error);
+        deadlinePassed = watch.Finish();
+    }
     const auto elapsed = std::chrono::steady_clock::now() - started;
     if (active) active(nullptr);
 
+    if (tooLarge) return Failure("The answer is larger than 1 MB");
+    if (deadlinePassed && (!sent || error != httplib::Error::Success))
+        return Failure("Request timeout");
     if (!sent || error != httplib::Error::Success) {
         // httplib reports a read that ran out of time as a plain read error.
         const bool timedOut = (error == httplib::Error::Read || error == httplib::Error::Write) &&
@@ -183,7 +245,7 @@ HttpResponse ThreadedTransport::Execute(const HttpRequest& request, double timeo
     HttpResponse response;
     response.ok = true;
     response.status = res.status;
-    response.body = std::move(res.body);
+    response.body = std::move(body);
     return response;
 }
 

@@ -17,6 +17,11 @@ namespace ah {
 
 class ThreadedTransport : public HttpTransport {
 public:
+    /// The largest answer body taken in (after decompression); a larger one is an error.
+    static constexpr size_t kMaxAnswerBytes = 1024 * 1024;
+    /// How long one request may take in all, however its server drips the bytes.
+    static constexpr double kDefaultDeadlineSeconds = 30;
+
     /// Starts `workers` threads (at least one).
     explicit ThreadedTransport(int workers = 4);
     /// Stops, as Stop does.
@@ -32,10 +37,12 @@ public:
     /// joins the workers. Main thread; safe to call twice.
     void Stop();
 
-    /// Runs one request on the calling thread (what a worker does). `active`, when given, is set
+    /// Runs one request on the calling thread (what a worker does). `timeoutSeconds` bounds each
+    /// connect, read and write; `deadlineSeconds` the whole request. `active`, when given, is set
     /// to the connection while it is open so that Stop can cut it off.
     static HttpResponse Execute(const HttpRequest& request, double timeoutSeconds,
-                                const std::function<void(httplib::ClientImpl*)>& active = {});
+                                const std::function<void(httplib::ClientImpl*)>& active = {},
+                                double deadlineSeconds = kDefaultDeadlineSeconds);
 
 private:
     struct Job {

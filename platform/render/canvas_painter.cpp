@@ -101,9 +101,9 @@ Vec2 CanvasPainter::WorldToPixel(const DrawView& view, Vec2 world, int width, in
 
 Vec2 CanvasPainter::ReferenceToPixel(Vec2 reference, int width, int height) {
     float w = static_cast<float>(width), h = static_cast<float>(height);
+    // The canvas covers the whole output: only the scale differs.
     float s = std::min(w / kReferenceWidth, h / kReferenceHeight);
-    return {(w - kReferenceWidth * s) / 2 + reference.x * s,
-            (h - kReferenceHeight * s) / 2 + reference.y * s};
+    return {reference.x * s, reference.y * s};
 }
 
 void CanvasPainter::Paint(const DrawList& list, int width, int height) {
@@ -135,8 +135,8 @@ void CanvasPainter::Paint(const DrawList& list, int width, int height) {
         float s = std::min(w / kReferenceWidth, h / kReferenceHeight);
         screen.ax = s;
         screen.by = -s;
-        screen.ox = (w - kReferenceWidth * s) / 2;
-        screen.oy = h - (h - kReferenceHeight * s) / 2;
+        screen.ox = 0;
+        screen.oy = h;
         screen.unit = s;
     }
 

@@ -31,19 +31,16 @@ float Canvas::ReferenceScale() {
                     static_cast<float>(Screen::Height()) / UiRect::kReferenceHeight);
 }
 
+// The reference space grows with the screen (see UiRect::ReferenceRect), so both share their
+// bottom-left corner and differ only by the scale.
 Vec2 Canvas::ScreenToReference(Vec2 screenPixels) {
     float s = ReferenceScale();
     if (!(s > 0)) return {};
-    Vec2 offset{(static_cast<float>(Screen::Width()) - UiRect::kReferenceWidth * s) / 2,
-                (static_cast<float>(Screen::Height()) - UiRect::kReferenceHeight * s) / 2};
-    return (screenPixels - offset) / s;
+    return screenPixels / s;
 }
 
 Vec2 Canvas::ReferenceToScreen(Vec2 reference) {
-    float s = ReferenceScale();
-    Vec2 offset{(static_cast<float>(Screen::Width()) - UiRect::kReferenceWidth * s) / 2,
-                (static_cast<float>(Screen::Height()) - UiRect::kReferenceHeight * s) / 2};
-    return reference * s + offset;
+    return reference * ReferenceScale();
 }
 
 Canvas* Canvas::Of(const SceneObject& obj) {

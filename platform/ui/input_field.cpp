@@ -6,7 +6,6 @@
 #include "platform/render/draw_list.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
-#include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 
 namespace ah {

@@ -150,4 +150,16 @@ SceneObject* UiScrollView(SceneObject* parent, std::string name, Vec2 pos, Vec2 
     return obj;
 }
 
+SceneObject* UiAnchor(SceneObject* widget, Vec2 anchor) {
+    if (!widget) return widget;
+    UiRect* rect = widget->GetComponent<UiRect>();
+    if (!rect || !(rect->anchorMin == rect->anchorMax)) return widget;  // stretched: leave it
+    const Vec2 design{UiRect::kReferenceWidth, UiRect::kReferenceHeight};
+    const Vec2 oldAnchor = (rect->anchorMin + rect->anchorMax) * 0.5f;
+    rect->anchoredPosition = rect->anchoredPosition - Vec2{(anchor.x - oldAnchor.x) * design.x,
+                                                           (anchor.y - oldAnchor.y) * design.y};
+    rect->anchorMin = rect->anchorMax = anchor;
+    return widget;
+}
+
 }  // namespace ah

@@ -39,5 +39,15 @@ SceneObject* UiInputField(SceneObject* parent, std::string name, Vec2 pos, Vec2 
 /// one-axis views the content spans the other axis).
 SceneObject* UiScrollView(SceneObject* parent, std::string name, Vec2 pos, Vec2 size,
                           Vec2 contentSize, bool horizontal, bool vertical);
+/// Pins `widget` to a point of its parent's rect other than the centre (anchor fractions, e.g.
+/// {0.5, 1} for the top edge), keeping where it lies on a 1080 x 1920 screen. On a taller or
+/// wider screen it then keeps its distance from that edge. The parent must cover the canvas.
+SceneObject* UiAnchor(SceneObject* widget, Vec2 anchor);
+inline SceneObject* UiAnchorTop(SceneObject* widget) {
+    return UiAnchor(widget, {0.5f, 1});
+}
+inline SceneObject* UiAnchorBottom(SceneObject* widget) {
+    return UiAnchor(widget, {0.5f, 0});
+}
 
 }  // namespace ah

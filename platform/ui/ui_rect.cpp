@@ -1,8 +1,10 @@
 #include "platform/ui/ui_rect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/scene_object.h"
+#include "platform/engine/screen.h"
 #include "platform/ui/canvas.h"
 
 namespace ah {
@@ -16,6 +18,17 @@ struct Layout {
     UiRect::Rect rect = UiRect::ReferenceRect();      // in the object's own frame
     UiRect::Rect inParent = UiRect::ReferenceRect();  // in the parent's frame
 };
+
+}  // namespace
+
+UiRect::Rect UiRect::ReferenceRect() {
+    const float s = Canvas::ReferenceScale();
+    if (!(s > 0)) return {0, 0, kReferenceWidth, kReferenceHeight};
+    return {0, 0, std::max(kReferenceWidth, static_cast<float>(Screen::Width()) / s),
+            std::max(kReferenceHeight, static_cast<float>(Screen::Height()) / s)};
+}
+
+namespace {
 
 Layout Resolve(const SceneObject& obj) {
     Layout out;

@@ -36,10 +36,13 @@ public:
         bool InverseVector(Vec2 reference, Vec2& local) const;
     };
 
+    /// The design size: a 9:16 screen shows exactly this space.
     static constexpr float kReferenceWidth = 1080;
     static constexpr float kReferenceHeight = 1920;
-    /// The whole reference space: what a canvas covers.
-    static Rect ReferenceRect() { return {0, 0, kReferenceWidth, kReferenceHeight}; }
+    /// The whole reference space: what a canvas covers. It is the design size grown along the
+    /// screen's longer side, so a taller (or wider) screen shows more of it, never a letterbox:
+    /// full-screen panels cover every pixel and edge anchors sit on the screen's edges.
+    static Rect ReferenceRect();
 
     /// Where the rect lies on the canvas, in reference pixels, origin bottom left, after the
     /// scales of the chain (for a rotated chain: the unrotated box about the rotated centre).

@@ -183,6 +183,9 @@ TEST_F(Connections, AnIdleKeepAliveIsClosedAfterItsIdleTime) {
     client.ReadAll(3, &closed);
     EXPECT_TRUE(closed);
     EXPECT_LT(SecondsSince(start), 1.0);
+    // The session is released on an I/O thread just after the close.
+    while (server.Connections() > 0 && SecondsSince(start) < 3)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(server.Connections(), 0u);
 }
 

@@ -476,15 +476,27 @@ TEST(TwoCarsRun, TheHubsButtonOpensTheGame) {
     EXPECT_EQ(MainGameManager::gameMode, GameMode::Play);
 }
 
-TEST(TwoCarsRun, ScreensTallerThan1920PixelsSeeMoreOfTheRoad) {
+TEST(TwoCarsRun, EveryScreenShowsTheWholeRoadWidthAndTheCarsKeepTheirPlace) {
     struct Case {
         int height;
         float size;
     };
-    for (Case c : {Case{1920, 5}, Case{2340, 5.6f}}) {
+    for (Case c : {Case{1920, 5}, Case{2340, 5 * 2340 / 1920.f}, Case{2400, 6.25f}}) {
+        SCOPED_TRACE(std::to_string(c.height) + " pixels high");
         Harness h(Harness::Options{.scene = "TwoCars", .height = c.height});
-        ASSERT_NE(Camera::Main(), nullptr);
-        EXPECT_FLOAT_EQ(Camera::Main()->orthographicSize, c.size) << c.height << " pixels high";
+        Camera* camera = Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_NEAR(camera->orthographicSize, c.size, 1e-4);
+        EXPECT_NEAR(camera->HalfWidth(), 5 * 9 / 16.f, 1e-4) << "the same width of road";
+        // The cars keep their distance from the bottom edge; pieces start out of view.
+        EXPECT_NEAR(camera->Object().Position().y - camera->orthographicSize, -5, 1e-4);
+        for (const char* car : {"RedCar", "BlueCar"}) {
+            const Vec3 s = camera->WorldToScreenPoint(h.Object(car)->Position());
+            EXPECT_GT(s.x, 0);
+            EXPECT_LT(s.x, 1080);
+        }
+        EXPECT_GT(h.Object("RedSpawnOuter")->Position().y,
+                  camera->Object().Position().y + camera->orthographicSize);
     }
 }
 

@@ -60,41 +60,35 @@ TEST(CanvasProjection, WorldOffsetsFollowYUpAndViewRotation) {
     }
 }
 
-TEST(CanvasProjection, ScreenReferenceCentreLandsAtOutputCentre) {
-    const int sizes[][2] = {{1080, 1920}, {270, 480}, {300, 300}, {640, 360}};
-    for (const auto& s : sizes) {
-        SoftwareRenderer r(s[0], s[1]);
-        DrawList list = ListOn(kBg);
-        list.Add(Shape(DrawSpace::Screen, {540, 960}, {40, 40}, Color::White()));
-        r.Draw(list);
-        EXPECT_TRUE(Near(r.ReadPixel(s[0] / 2, s[1] / 2), Color::White())) << s[0] << "x" << s[1];
-        Vec2 p = CanvasPainter::ReferenceToPixel({540, 960}, s[0], s[1]);
-        EXPECT_NEAR(p.x, s[0] / 2.f, 1e-3f);
-        EXPECT_NEAR(p.y, s[1] / 2.f, 1e-3f);
-    }
-}
-
-TEST(CanvasProjection, ScreenSpaceKeepsAspectWithBarsOnTheLongSide) {
+// The reference space is the 1080 x 1920 design grown along the output's longer side: the same
+// scale on both axes, no bars, its bottom-left corner on the output's.
+TEST(CanvasProjection, TheReferenceSpaceFillsTheOutputAtOneScale) {
     struct Case {
         int w, h;
-        int insideX, insideY;    // just inside the scaled reference area
-        int outsideX, outsideY;  // just outside it, in the bar
+        float scale;
     };
-    // 400x400: scale 400/1920, the reference area is 225 px wide, x in [87.5, 312.5].
-    // 800x400: the same scale, x in [287.5, 512.5].
-    // 400x1000: scale 400/1080, the area is 711 px high, y in [144.4, 855.6].
-    const Case cases[] = {
-        {400, 400, 90, 200, 84, 200},    {400, 400, 309, 200, 315, 200},
-        {800, 400, 290, 390, 284, 390},  {400, 1000, 200, 147, 200, 141},
-        {400, 1000, 200, 852, 200, 858},
-    };
+    const Case cases[] = {{1080, 1920, 1},
+                          {1080, 2400, 1},
+                          {270, 480, 0.25f},
+                          {400, 400, 400 / 1920.f},
+                          {640, 360, 360 / 1920.f}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const Vec2 area{c.w / c.scale, c.h / c.scale};
+        Vec2 p = CanvasPainter::ReferenceToPixel(area * 0.5f, c.w, c.h);
+        EXPECT_NEAR(p.x, c.w / 2.f, 1e-2f);
+        EXPECT_NEAR(p.y, c.h / 2.f, 1e-2f);
+        p = CanvasPainter::ReferenceToPixel({100, 200}, c.w, c.h);
+        EXPECT_NEAR(p.x, 100 * c.scale, 1e-3f);
+        EXPECT_NEAR(p.y, 200 * c.scale, 1e-3f);
+
+        // A panel over the whole reference space paints every corner pixel.
         SoftwareRenderer r(c.w, c.h);
         DrawList list = ListOn(kBg);
-        list.Add(Shape(DrawSpace::Screen, {540, 960}, {1080, 1920}, Color::Blue()));
+        list.Add(Shape(DrawSpace::Screen, area * 0.5f, area, Color::Blue()));
         r.Draw(list);
-        EXPECT_TRUE(Near(r.ReadPixel(c.insideX, c.insideY), Color::Blue())) << c.w << "x" << c.h;
-        EXPECT_TRUE(Near(r.ReadPixel(c.outsideX, c.outsideY), kBg)) << c.w << "x" << c.h;
+        for (auto [x, y] : {std::pair{0, 0}, {c.w - 1, 0}, {0, c.h - 1}, {c.w - 1, c.h - 1}})
+            EXPECT_TRUE(Near(r.ReadPixel(x, y), Color::Blue())) << x << ", " << y;
     }
 }
 
@@ -116,7 +110,8 @@ TEST(CanvasOrder, SortingOrderThenFartherZFirstThenScreenOverWorld) {
     list.Add(near);
     list.Add(far);
     // A screen command with a low order still covers a world one with a high order.
-    auto ui = Shape(DrawSpace::Screen, {540, 1700}, {300, 300}, Color::Yellow());
+    // 100 x 100 shows a 1920 x 1920 reference space: its middle column is x 960.
+    auto ui = Shape(DrawSpace::Screen, {960, 1700}, {300, 300}, Color::Yellow());
     ui.sortingOrder = -100;
     auto world = Shape(DrawSpace::World, {0, 4}, {2, 2}, Color::Red());
     world.sortingOrder = 100;
@@ -175,8 +170,8 @@ TEST(CanvasFill, HalfFillLeavesTheSpritesOwnRightHalfUnpainted) {
     // The boundary sits at the fill fraction, and an empty fill draws nothing.
     SoftwareRenderer r(400, 400);
     DrawList list = ListOn(kBg);
-    auto gauge = Shape(DrawSpace::Screen, {540, 960}, {1080, 1920}, Color::White());
-    gauge.fillAmount = 0.25f;  // the reference area spans x [87.5, 312.5): the fill ends at 143.75
+    auto gauge = Shape(DrawSpace::Screen, {960, 960}, {1080, 1920}, Color::White());
+    gauge.fillAmount = 0.25f;  // the box spans x [87.5, 312.5): the fill ends at 143.75
     list.Add(gauge);
     auto none = Shape(DrawSpace::World, {0, 0}, {2, 2}, Color::Red());
     none.fillAmount = 0;

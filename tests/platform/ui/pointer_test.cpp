@@ -166,32 +166,35 @@ TEST_F(UiTest, TheSelectedElementIsTheLastPressedUntilAPressEndsOnNothing) {
     EXPECT_EQ(EventSystem::CurrentSelected(), nullptr);
 }
 
-TEST_F(UiTest, PointerPositionsAreLetterboxedLikeTheRenderer) {
+TEST_F(UiTest, PointerPositionsScaleLikeTheRendererAndTallScreensGrowTheCanvas) {
     struct Case {
         int w, h;
         float scale;
-        Vec2 offset;
+        float referenceW, referenceH;
     };
-    // Wider than 9:16 bars the sides; taller bars top and bottom; half size scales by 0.5.
-    for (Case c : {Case{1080, 1080, 0.5625f, {236.25f, 0}}, Case{1080, 2400, 1, {0, 240}},
-                   Case{540, 960, 0.5f, {0, 0}}}) {
+    // The shorter fit sets the scale; the canvas grows along the longer side, without bars.
+    for (Case c : {Case{1080, 1080, 0.5625f, 1920, 1920}, Case{1080, 2400, 1, 1080, 2400},
+                   Case{540, 960, 0.5f, 1080, 1920}}) {
         Screen::SetSize(c.w, c.h);
         EXPECT_FLOAT_EQ(Canvas::ReferenceScale(), c.scale);
+        EXPECT_FLOAT_EQ(UiRect::ReferenceRect().w, c.referenceW);
+        EXPECT_FLOAT_EQ(UiRect::ReferenceRect().h, c.referenceH);
         Vec2 screen = Canvas::ReferenceToScreen({840, 960});
-        EXPECT_NEAR(screen.x, c.offset.x + 840 * c.scale, 1e-3);
-        EXPECT_NEAR(screen.y, c.offset.y + 960 * c.scale, 1e-3);
+        EXPECT_NEAR(screen.x, 840 * c.scale, 1e-3);
+        EXPECT_NEAR(screen.y, 960 * c.scale, 1e-3);
         Vec2 back = Canvas::ScreenToReference(screen);
         EXPECT_NEAR(back.x, 840, 1e-3);
         EXPECT_NEAR(back.y, 960, 1e-3);
     }
 
+    // On a square screen a centred button keeps its place relative to the middle.
     Screen::SetSize(1080, 1080);
     SceneObject* canvas = UiCanvas("Canvas");
     int clicks = 0;
     CountingButton(canvas, "Right", {300, 0}, {100, 100}, clicks);
-    Tap({840, 960});  // where the button would be without letterboxing: now off the button
+    Tap({840, 540});  // 300 reference pixels right of the middle would be 168.75 screen pixels
     EXPECT_EQ(clicks, 0);
-    Tap(Canvas::ReferenceToScreen({840, 960}));
+    Tap({540 + 300 * 0.5625f, 540});
     EXPECT_EQ(clicks, 1);
 }
 
