@@ -74,7 +74,7 @@ void PassTheLine_GameManager::RoundGanarat() {
 }
 
 void PassTheLine_GameManager::LineGanarate() {
-    ah::SceneObject* line = ah::Instantiate(LinePrafabs, {});
+    ah::SceneObject* line = ah::Engine::Get().Instantiate(LinePrafabs);
     const int w = ah::Random::Range(5, 15);
     if (auto* s = line->GetComponentInChildren<ah::SpriteRenderer>())
         s->size = {static_cast<float>(w), 1};
