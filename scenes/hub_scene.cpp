@@ -104,18 +104,16 @@ void BuildHub() {
     config->Loding_Panel = ui->Lodding_Panel;
     config->Adsmanager = ads;
 
-    // One button per game, opening it behind the fade; more than five go in two columns.
-    const bool twoColumns = HubGames().size() > 5;
+    // One button per game, opening it behind the fade; more than five are packed closer.
+    const bool many = HubGames().size() > 5;
     float y = 280;
-    int column = 0;
     for (const HubGame& game : HubGames()) {
         std::string scene = game.scene;
-        const Vec2 at = twoColumns ? Vec2{column ? 250.f : -250.f, y} : Vec2{0, y};
-        UiButton(canvas.hud, game.scene + "Button", at, {twoColumns ? 470.f : 760.f, 170},
+        UiButton(canvas.hud, game.scene + "Button", {0, y}, {760, many ? 118.f : 170.f},
                  look::ButtonSprite(game.colour), game.title, [uiRef, scene] {
                      if (UiManager* u = uiRef.Get()) u->LoadSceneAfterFadeAnim(scene);
                  });
-        if (!twoColumns || (column = 1 - column) == 0) y -= 210;
+        y -= many ? 135 : 210;
     }
 }
 
