@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "ads/FacebookSdkManager.h"
 #include "gameserver/game_server.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/device/app_services.h"
@@ -24,6 +25,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window_events.h"
+#include "platform/sdk/social_sdk.h"
 #include "platform/store/preference_store.h"
 #include "scenes/scenes.h"
 #include "server/BackEndSide.h"
@@ -115,6 +117,11 @@ bool HubApp::Setup(std::string& error) {
     BackEndSide::ProtocolKey = m_settings.protocolKey;
     GetDataFromeJson::ConfigUrl = m_settings.configUrl;
     AppServices::SetStoreUrl(m_settings.storeUrl);
+    FacebookSdkManager::ShareUrl = m_settings.shareUrl;
+    SocialSettings social;
+    social.accountName = m_settings.socialName;
+    social.accountId = m_settings.socialUserId;
+    SocialSdk::Configure(social, m_dataDir);
 
     m_engine = std::make_unique<Engine>();
     RegisterScenes(*m_engine);

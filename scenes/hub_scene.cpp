@@ -8,10 +8,12 @@
 #include "platform/audio/clip_library.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 #include "scenes/hub_games.h"
+#include "scenes/hub_panels.h"
 #include "scenes/scene_kit.h"
 #include "scenes/shared_canvas.h"
 #include "screens/UiManager.h"
@@ -80,6 +82,7 @@ void BuildHub() {
     // The ad managers' object stays inactive until the remote configuration has been applied.
     SceneObject* ads = CreateObject("Adsmanager");
     ads->SetActive(false);
+    BuildSocialSignIn(canvas, ads);
 
     // The update prompt, shown once per process when a newer version exists.
     SceneObject* update = UiPanel(canvas.root, "Update_Panel", {0, 0}, {1, 1}, look::kPanelDim);
@@ -104,6 +107,8 @@ void BuildHub() {
     config->Loding_Panel = ui->Lodding_Panel;
     config->Adsmanager = ads;
 
+    BuildHubBanner(canvas.hud, {0, 430}, {1000, 90});
+
     // One button per game, opening it behind the fade; more than five are packed closer.
     const bool many = HubGames().size() > 5;
     float y = 280;
@@ -115,6 +120,28 @@ void BuildHub() {
                  });
         y -= many ? 135 : 210;
     }
+
+    // The cash page, over the games until its Back button.
+    SceneObject* cashButton = UiButton(canvas.hud, "CashButton", {-20, 860}, {180, 110},
+                                       look::ButtonSprite(look::kAccent), "Cash", {});
+    SceneObject* cashPage =
+        UiPanel(canvas.hud, "CashPage", {0, 0}, {1, 0.93f}, Color{0.13f, 0.15f, 0.27f, 1});
+    cashPage->GetComponent<Image>()->raycastTarget = true;
+    BuildCashTab(canvas, cashPage);
+    BuildSocialButtons(cashPage, {0, -600});
+    Ref<SceneObject> cashRef = cashPage;
+    UiButton(
+        cashPage, "CashBackButton", {0, -800}, {520, 130}, look::ButtonSprite(look::kOff),
+        "Back to games",
+        [cashRef] {
+            if (SceneObject* p = cashRef.Get()) p->SetActive(false);
+        },
+        look::kText);
+    cashButton->GetComponent<Button>()->AddListener([cashRef] {
+        if (SceneObject* p = cashRef.Get()) p->SetActive(true);
+    });
+    cashPage->SetActive(false);
+    RaiseLoadingCover(canvas);
 }
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "screens/RunResult.h"
 #include "screens/UiManager.h"
 #include "server/BackEndSide.h"
 
@@ -17,9 +18,6 @@ Sprite look::ButtonSprite(Color c) {
     return Sprite{"rounded_box", c, ""};
 }
 
-namespace {
-
-// A full-screen dimmed panel with a card in the middle; returns the card.
 SceneObject* ModalPanel(SceneObject* parent, const std::string& name, Vec2 cardSize,
                         SceneObject** panelOut) {
     SceneObject* panel = UiPanel(parent, name, {0, 0}, {1, 1}, look::kPanelDim);
@@ -31,9 +29,11 @@ SceneObject* ModalPanel(SceneObject* parent, const std::string& name, Vec2 cardS
 }
 
 Text* Label(SceneObject* parent, const std::string& name, Vec2 pos, const std::string& text,
-            float size, Color colour = look::kText) {
+            float size, Color colour) {
     return UiText(parent, name, pos, {900, size * 1.6f}, text, size, colour)->GetComponent<Text>();
 }
+
+namespace {
 
 // "Fade_In": the black cover goes from clear to opaque before a scene change or the run-over
 // screen. The cover itself is opaque: the clip animates the alpha that is multiplied into it.
@@ -99,14 +99,20 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
         ui->Pause_Panel = pause;
 
         SceneObject* over = nullptr;
-        card = ModalPanel(out.root, "Over_Panel", {840, 900}, &over);
-        Label(card, "OverTitle", {0, 330}, "Run over", 104);
-        Label(card, "BalanceLabel", {0, 170}, "Balance", 56);
-        UiImage(card, "OverCoinIcon", {-150, 60}, {90, 90}, Sprite{"coin", look::kAccent, ""});
-        ui->Total_Coins_txt = Label(card, "TotalCoinsText", {40, 60}, "10", 80, look::kAccent);
-        UiButton(card, "NextRunButton", {0, -140}, {600, 160}, look::ButtonSprite(look::kButton),
+        card = ModalPanel(out.root, "Over_Panel", {840, 1140}, &over);
+        Label(card, "OverTitle", {0, 450}, "Run over", 104);
+        // What this run earned first, then the score against the best, then the wallet.
+        auto* result = over->AddComponent<RunResult>();
+        result->RunCoins_txt =
+            Label(card, "RunCoinsEarnedText", {0, 310}, "+0 coins", 72, look::kAccent);
+        result->Score_txt = Label(card, "RunScoreText", {0, 210}, "", 52);
+        out.runResult = result;
+        Label(card, "BalanceLabel", {0, 100}, "Balance", 52);
+        UiImage(card, "OverCoinIcon", {-150, 10}, {80, 80}, Sprite{"coin", look::kAccent, ""});
+        ui->Total_Coins_txt = Label(card, "TotalCoinsText", {40, 10}, "10", 72, look::kAccent);
+        UiButton(card, "NextRunButton", {0, -200}, {600, 160}, look::ButtonSprite(look::kButton),
                  "Play again", bind(&UiManager::ShowAds));
-        UiButton(card, "OverHomeButton", {0, -330}, {600, 150},
+        UiButton(card, "OverHomeButton", {0, -400}, {600, 150},
                  look::ButtonSprite(look::kButtonAlt), "Home", bind(&UiManager::HomeBtn_Press));
         over->SetActive(false);
         ui->Over_Panel = over;

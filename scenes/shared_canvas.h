@@ -1,11 +1,17 @@
 #pragma once
 // The "Canvas" every scene carries: the screen controller with its shared panels, texts and the
 // fade. Games add their own widgets to `hud`.
+#include <string>
+
 #include "platform/engine/scene_object.h"
 #include "platform/math/color.h"
 #include "platform/ui/sprite.h"
 
+class RunResult;
 class UiManager;
+namespace ah {
+class Text;
+}
 
 namespace scenes {
 
@@ -13,6 +19,8 @@ struct SharedCanvas {
     ah::SceneObject* root = nullptr;  ///< "Canvas"
     ah::SceneObject* hud = nullptr;   ///< below the panels, above the game
     UiManager* ui = nullptr;
+    /// A game's run-over summary (null on the Hub): a game with a score sets its `Score`.
+    RunResult* runResult = nullptr;
 };
 
 enum class CanvasKind { Hub, Game };
@@ -21,6 +29,10 @@ enum class CanvasKind { Hub, Game };
 /// and the pause, loading, run-over, double-offer, reward and error panels; the hub's has the
 /// balance, the version and the settings toggles (the hub adds its own buttons).
 SharedCanvas BuildSharedCanvas(CanvasKind kind);
+
+/// A full-screen dimmed panel that takes the taps, with a card in the middle; returns the card.
+ah::SceneObject* ModalPanel(ah::SceneObject* parent, const std::string& name, ah::Vec2 cardSize,
+                            ah::SceneObject** panelOut);
 
 // The look shared by every scene, in one place.
 namespace look {
@@ -33,5 +45,9 @@ inline constexpr ah::Color kButtonAlt{0.40f, 0.55f, 0.98f, 1};
 inline constexpr ah::Color kOff{0.42f, 0.44f, 0.52f, 1};
 ah::Sprite ButtonSprite(ah::Color c);
 }  // namespace look
+
+/// A one-line text label, `size` high, 900 wide.
+ah::Text* Label(ah::SceneObject* parent, const std::string& name, ah::Vec2 pos,
+                const std::string& text, float size, ah::Color colour = look::kText);
 
 }  // namespace scenes

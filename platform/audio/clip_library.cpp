@@ -1,5 +1,6 @@
 #include "platform/audio/clip_library.h"
 
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <string>
@@ -12,14 +13,18 @@ namespace {
 
 struct Entry {
     std::string_view name;
+    double seconds;  // the synthesiser's length, known before it runs
     AudioClip (*make)();
 };
 
 constexpr Entry kClips[] = {
-    {"button", &SynthButton},    {"Gameover", &SynthGameOver},
-    {"CoinCollect", &SynthCoin}, {"BallCollision", &SynthBallCollision},
-    {"Tap", &SynthTap},          {"Destroid", &SynthDestroyed},
-    {"Music", &SynthMusicLoop},
+    {"button", 0.08, &SynthButton},
+    {"Gameover", 0.8, &SynthGameOver},
+    {"CoinCollect", 0.25, &SynthCoin},
+    {"BallCollision", 0.15, &SynthBallCollision},
+    {"Tap", 0.06, &SynthTap},
+    {"Destroid", 0.5, &SynthDestroyed},
+    {"Music", 9.6, &SynthMusicLoop},
 };
 
 }  // namespace
@@ -38,10 +43,11 @@ std::shared_ptr<const AudioClip> ClipLibrary::Get(std::string_view name) {
     std::lock_guard<std::mutex> lock(mutex);
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
-    auto clip = std::make_shared<AudioClip>(entry->make());
-    // The library's name is the one callers look up, whatever the synthesiser wrote.
-    clip->name = std::string(entry->name);
-    std::shared_ptr<const AudioClip> shared = std::move(clip);
+    // The library's name is the one callers look up, whatever the synthesiser wrote. The samples
+    // wait until a backend that sounds needs them; the silent one only needs the length.
+    const auto frames = static_cast<size_t>(std::lround(entry->seconds * AudioClip::kSampleRate));
+    std::shared_ptr<const AudioClip> shared = std::make_shared<AudioClip>(
+        AudioClip::Deferred(std::string(entry->name), frames, entry->make));
     cache.emplace(std::string(name), shared);
     return shared;
 }

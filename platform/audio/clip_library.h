@@ -1,5 +1,6 @@
 #pragma once
-// The program's sound clips by name, each synthesised on first use and shared afterwards.
+// The program's sound clips by name, shared by every caller; each is synthesised only when a
+// backend first needs its samples.
 #include <memory>
 #include <string_view>
 

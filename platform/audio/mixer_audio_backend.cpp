@@ -28,7 +28,8 @@ void PutTag(std::vector<uint8_t>& out, const char* tag) {
 
 // A WAV file in memory, so SDL_mixer converts the clip to whatever format the device opened with.
 std::vector<uint8_t> WavOf(const AudioClip& clip) {
-    const auto dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
+    const std::vector<int16_t>& samples = clip.Samples();
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
     const auto rate = static_cast<uint32_t>(clip.sampleRate);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
@@ -45,18 +46,19 @@ std::vector<uint8_t> WavOf(const AudioClip& clip) {
     PutU16(out, 16);
     PutTag(out, "data");
     PutU32(out, dataBytes);
-    for (int16_t s : clip.samples) PutU16(out, static_cast<uint16_t>(s));
+    for (int16_t s : samples) PutU16(out, static_cast<uint16_t>(s));
     return out;
 }
 
 std::string KeyOf(const AudioClip& clip) {
+    const std::vector<int16_t>& samples = clip.Samples();
     uint64_t hash = 1469598103934665603ull;  // FNV-1a over the samples
-    for (int16_t s : clip.samples) {
+    for (int16_t s : samples) {
         hash ^= static_cast<uint16_t>(s);
         hash *= 1099511628211ull;
     }
     return clip.name + '\x1f' + std::to_string(clip.sampleRate) + '\x1f' +
-           std::to_string(clip.samples.size()) + '\x1f' + std::to_string(hash);
+           std::to_string(samples.size()) + '\x1f' + std::to_string(hash);
 }
 
 }  // namespace
@@ -95,7 +97,7 @@ int MixerAudioBackend::CreateSource() {
 }
 
 Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
-    if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
+    if (clip.Samples().empty() || clip.sampleRate <= 0) return nullptr;
     std::string key = KeyOf(clip);
     auto found = m_chunks.find(key);
     if (found != m_chunks.end()) return found->second;

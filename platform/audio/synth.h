@@ -1,6 +1,6 @@
 #pragma once
-// The program's sounds, synthesised at start-up (there are no sound files). Every call gives the
-// same samples.
+// The program's sounds, synthesised when first needed (there are no sound files). Every call
+// gives the same samples.
 #include "platform/audio/audio_clip.h"
 
 namespace ah {

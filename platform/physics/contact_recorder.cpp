@@ -19,12 +19,19 @@ Vec2 ToVec(b2Vec2 v) {
 }
 }  // namespace
 
+ContactRecorder::ColliderPair ContactRecorder::PairOf(b2Contact* contact) {
+    const void* a = reinterpret_cast<const void*>(contact->GetFixtureA()->GetUserData().pointer);
+    const void* b = reinterpret_cast<const void*>(contact->GetFixtureB()->GetUserData().pointer);
+    return a < b ? ColliderPair{a, b} : ColliderPair{b, a};
+}
+
 void ContactRecorder::BeginContact(b2Contact* contact) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
     SceneObject* oa = OwnerOf(fa);
     SceneObject* ob = OwnerOf(fb);
     if (!oa || !ob) return;
+    if (++m_touching[PairOf(contact)] > 1) return;
     ContactEvent e;
     e.a = oa;
     e.b = ob;
@@ -52,11 +59,15 @@ void ContactRecorder::BeginContact(b2Contact* contact) {
 void ContactRecorder::EndContact(b2Contact* contact) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
-    // Solid contacts have no end hook.
-    if (!fa->IsSensor() && !fb->IsSensor()) return;
+    auto touching = m_touching.find(PairOf(contact));
+    if (touching == m_touching.end()) return;
+    if (--touching->second > 0) return;
+    m_touching.erase(touching);
     SceneObject* oa = OwnerOf(fa);
     SceneObject* ob = OwnerOf(fb);
     if (!oa || !ob) return;
+    // Solid contacts have no end hook.
+    if (!fa->IsSensor() && !fb->IsSensor()) return;
     ContactEvent e;
     e.kind = ContactEvent::Kind::OverlapEnd;
     e.a = oa;

@@ -3,6 +3,8 @@
 // the components of both objects afterwards.
 #include <box2d/box2d.h>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/ref.h"
@@ -36,6 +38,12 @@ public:
     size_t Pending() const { return m_events.size(); }
 
 private:
+    // A collider made of several fixtures (a capsule, a split polygon) touches another through
+    // several Box2D contacts; its hooks hear only the first begin and the last end.
+    using ColliderPair = std::pair<const void*, const void*>;
+    static ColliderPair PairOf(b2Contact* contact);
+    std::map<ColliderPair, int> m_touching;
+
     template <class Fn>
     void DeliverTo(SceneObject& receiver, const Ref<SceneObject>& other, const char* hook,
                    Fn&& call);

@@ -286,6 +286,40 @@ void PhysicsWorld2D::BuildFixtures(Entry& e, Collider2D& c) {
     c.m_dirty = false;
 }
 
+bool PhysicsWorld2D::ResizeFixtures(Entry& e, Collider2D& c) {
+    if (!c.m_built || c.m_dirty || c.m_fixtures.empty()) return false;
+    // The new shapes come from the collider's own builder, on a disabled scratch body that
+    // never reaches the broad phase.
+    b2BodyDef def;
+    def.enabled = false;
+    b2Body* scratch = m_world->CreateBody(&def);
+    std::vector<b2Fixture*> built;
+    built.swap(c.m_fixtures);
+    b2FixtureDef base;
+    c.CreateFixtures(*scratch, base, {e.scale.x, e.scale.y});
+    std::vector<b2Fixture*> shaped;
+    shaped.swap(c.m_fixtures);
+    c.m_fixtures = std::move(built);
+    bool same = shaped.size() == c.m_fixtures.size();
+    for (size_t i = 0; same && i < shaped.size(); ++i) {
+        const b2Shape::Type type = shaped[i]->GetType();
+        same = type == c.m_fixtures[i]->GetType() &&
+               (type == b2Shape::e_circle || type == b2Shape::e_polygon);
+    }
+    if (same) {
+        for (size_t i = 0; i < shaped.size(); ++i) {
+            b2Shape* to = c.m_fixtures[i]->GetShape();
+            const b2Shape* from = shaped[i]->GetShape();
+            if (from->GetType() == b2Shape::e_circle)
+                *static_cast<b2CircleShape*>(to) = *static_cast<const b2CircleShape*>(from);
+            else
+                *static_cast<b2PolygonShape*>(to) = *static_cast<const b2PolygonShape*>(from);
+        }
+    }
+    m_world->DestroyBody(scratch);
+    return same;
+}
+
 void PhysicsWorld2D::SyncFixtures(Entry& e) {
     bool changed = false;
     for (Collider2D* c : e.colliders) {
@@ -322,7 +356,20 @@ void PhysicsWorld2D::Prepare(Entry& e) {
         const Vec3 scale = obj.LossyScale();
         if (!(scale == e.scale)) {
             e.scale = scale;
-            e.rebuildAll = true;
+            // Resized in place: a pulsing trigger keeps its overlaps instead of ending and
+            // beginning them at every change.
+            bool resized = false;
+            for (Collider2D* c : e.colliders) {
+                if (ResizeFixtures(e, *c))
+                    resized = true;
+                else if (c->m_built)
+                    c->m_dirty = true;
+            }
+            if (resized) {
+                // Moves the broad-phase boxes to the new shapes.
+                e.body->SetTransform(e.body->GetPosition(), e.body->GetAngle());
+                if (e.rigid) e.rigid->ApplyMass();
+            }
         }
         PushTransform(e);
     }

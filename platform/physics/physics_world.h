@@ -92,6 +92,9 @@ private:
     void ApplyRigid(Entry& e);
     void PushTransform(Entry& e);
     void SyncFixtures(Entry& e);
+    /// Gives a built collider's fixtures the shapes of the entry's new scale in place, so its
+    /// contacts go on; false when the new shapes differ in number or kind (then it is rebuilt).
+    bool ResizeFixtures(Entry& e, Collider2D& c);
     void DestroyFixtures(Collider2D& c);
     void BuildFixtures(Entry& e, Collider2D& c);
     void WriteBack(Entry& e);

@@ -54,6 +54,8 @@ const Entry kEntries[] = {
     {"ads", "admob_interstitial_id", &Settings::admobInterstitialId, Check::Any},
     {"ads", "vidora_id", &Settings::vidoraId, Check::Any},
     {"ads", "airpush_app_id", &Settings::airpushAppId, Check::Any},
+    {"social", "name", &Settings::socialName, Check::NotEmpty},
+    {"social", "user_id", &Settings::socialUserId, Check::NotEmpty},
 };
 
 std::string HomeDir() {
@@ -141,7 +143,7 @@ const Entry* FindEntry(std::string_view table, std::string_view key) {
 }
 
 bool IsKnownTable(std::string_view name) {
-    return name == "server" || name == "ads";
+    return name == "server" || name == "ads" || name == "social";
 }
 
 // Applies the pairs of one table; a nested table is only allowed at the top level.

@@ -33,6 +33,10 @@ struct Settings {
     std::string vidoraId = "1234567";
     std::string airpushAppId = "123456";
 
+    // The simulated social network's test account, offered by its sign-in dialog.
+    std::string socialName = "Arcade Player";
+    std::string socialUserId = "1000000000000001";
+
     /// HOST:PORT the reference server listens on.
     std::string serverListen = "127.0.0.1:5000";
     /// Absolute path of the server's configuration document.

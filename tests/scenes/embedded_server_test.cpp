@@ -1,9 +1,6 @@
 // A fresh install plays against the built-in game server, and the operator's tool sees the same
 // wallet.
 #include <gtest/gtest.h>
-#include <stdio.h>
-
-#include <array>
 
 #include "core/Actionmanagment.h"
 #include "core/MainGameManager.h"
@@ -11,19 +8,10 @@
 #include "server/BackEndSide.h"
 #include "tests/support/avoidbox_pilot.h"
 #include "tests/support/harness.h"
+#include "tests/support/run_command.h"
 
 namespace ah::test {
 namespace {
-
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    pclose(pipe);
-    return out;
-}
 
 TEST(EmbeddedServer, ARunIsCreditedOnTheBuiltInServerAndTheOperatorSeesTheSameBalance) {
     Harness h(Harness::Options{.scene = "AvoidBox", .seed = 1, .embeddedServer = true});

@@ -10,7 +10,7 @@ namespace {
 using ah::PreferenceStore;
 
 constexpr const char* kPath = "/v1/admin/public/Tandimo_Game";
-constexpr const char* kInit = "FacebookSdkManager: Init (the social SDK is not connected yet)";
+constexpr const char* kInit = "FacebookSdkManager: Init";
 
 class ConfigTest : public ServerTest {
 protected:

@@ -44,13 +44,14 @@ constexpr float kRowTop = -1.5f + 0.06f;
 constexpr float kGravity = 9.81f;
 }  // namespace
 
-bool DipDopPilot::SafeBelow(float x, float margin) const {
+bool DipDopPilot::SafeBelow(float x, float margin, float ahead) const {
     for (BlockController* b : m_h.engine().FindAllOfType<BlockController>()) {
         SceneObject* picture = b->Object().Child(0);
         if (!picture || !picture->CompareTag("SafeBlock")) continue;
         auto* s = picture->GetComponent<SpriteRenderer>();
         const float half = s->size.x * picture->LossyScale().x / 2;
-        if (std::fabs(x - picture->Position().x) < half - margin) return true;
+        const float cx = picture->Position().x;
+        if (x > cx - half + margin && x < cx + half - margin - ahead) return true;
     }
     return false;
 }
@@ -74,7 +75,11 @@ double DipDopPilot::Play(double seconds) {
                     (v + std::sqrt(v * v + 2 * kGravity * std::max(drop, 0.f))) / kGravity;
                 return p.x + manager->BallSpeed * (t + lag);
             };
-            if (!SafeBelow(landX(vy, 0), 0.35f) && SafeBelow(landX(vy - 20, 1 / 30.f), 0.35f)) {
+            // A flight left alone must end with room before the block's end for the dip after
+            // it; a dip may land anywhere on a block.
+            const float room = 0.15f * manager->BallSpeed;
+            if (!SafeBelow(landX(vy, 0), 0.35f, room) &&
+                SafeBelow(landX(vy - 20, 1 / 30.f), 0.35f, 0)) {
                 m_h.Tap(540, 300);
                 // The push acts at the next fixed step: wait for it before judging again.
                 m_h.Frame();

@@ -22,7 +22,8 @@ public:
     double Play(double seconds);
 
 private:
-    bool SafeBelow(float x, float margin) const;
+    /// Over a safe block, `margin` inside its left end and `margin` + `ahead` inside its right.
+    bool SafeBelow(float x, float margin, float ahead) const;
     Harness& m_h;
 };
 

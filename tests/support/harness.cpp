@@ -7,14 +7,18 @@
 #include <fstream>
 #include <thread>
 
+#include "ads/FacebookSdkManager.h"
 #include "gameserver/default_config.h"
 #include "platform/device/app_services.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/net/http_client.h"
+#include "platform/sdk/social_sdk.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
+#include "screens/UiManager.h"
+#include "server/GetDataFromeJson.h"
 
 namespace ah::test {
 
@@ -63,6 +67,13 @@ Harness::Harness(Options options) {
                               HttpResponse{true, 200, gameserver::DefaultConfigDocument(), ""});
         HttpClient::SetTransport(m_http);
     }
+    // Each harness is a fresh process: the statics that live for one start afresh.
+    GetDataFromeJson::DataAlredyGet = false;
+    GetDataFromeJson::skyedForupdate = false;
+    FacebookSdkManager::Username.clear();
+    FacebookSdkManager::UserId.clear();
+    FacebookSdkManager::UserImage = Sprite{"box", Color::Clear(), "", {0, 0}};
+    if (options.signedIn) SocialSdk::StoreSession(m_dir.path() + "/data", SocialSettings{});
     AppOptions app;
     app.headless = true;
     app.seed = options.seed;
@@ -75,9 +86,18 @@ Harness::Harness(Options options) {
     std::string error;
     if (!m_app->Setup(error)) throw std::runtime_error("harness set-up failed: " + error);
     m_app->StartScenes(options.scene);
+    if (!options.welcome) SkipWelcome();
     // The requested scene loads at the end of the next frame, and starts in the one after.
     if (!options.scene.empty() && options.scene != "Hub") Frame();
     Frame();
+}
+
+void Harness::SkipWelcome() {
+    SceneObject* canvas = engine().Find("Canvas");
+    UiManager* ui = canvas ? canvas->GetComponent<UiManager>() : nullptr;
+    if (!ui || !ui->Welcome_Panel) return;
+    ui->Welcome_Panel->SetActive(false);
+    ui->Welcome_Panel = {};
 }
 
 Harness::~Harness() {

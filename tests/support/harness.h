@@ -39,6 +39,11 @@ public:
         bool realServer = false;
         /// Let the application start its own built-in server, as on a fresh install.
         bool embeddedServer = false;
+        /// Leave the Hub's social welcome panel to appear, as a signed-out player sees it;
+        /// otherwise the harness plays a player who is past it.
+        bool welcome = false;
+        /// Start as a player who signed in with the social test account on an earlier run.
+        bool signedIn = false;
     };
     Harness();
     explicit Harness(Options options);
@@ -74,6 +79,9 @@ public:
     SceneObject* Object(const std::string& name) const;
 
 private:
+    // Detaches the Hub's welcome panel before the social check can show it.
+    void SkipWelcome();
+
     TempDir m_dir;
     std::unique_ptr<gameserver::GameServer> m_server;
     std::shared_ptr<ScriptedTransport> m_http;

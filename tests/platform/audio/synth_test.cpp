@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/clip_library.h"
 
 namespace ah {
 namespace {
@@ -65,6 +70,52 @@ TEST(AudioClipLength, FollowsSampleCountAndRate) {
     EXPECT_DOUBLE_EQ(clip.Length(), 0.5);
     clip.sampleRate = 0;
     EXPECT_EQ(clip.Length(), 0);
+}
+
+}  // namespace
+}  // namespace ah
+
+namespace ah {
+namespace {
+
+// The library's clips know their length before synthesis, and their samples, when first asked
+// for, are exactly what the synthesiser makes.
+TEST(ClipLibrary, ClipsAreSynthesisedOnFirstUseOnceAndMatchTheSynthesiser) {
+    struct Case {
+        const char* name;
+        AudioClip (*make)();
+    };
+    const Case cases[] = {
+        {"button", &SynthButton}, {"Gameover", &SynthGameOver},
+        {"CoinCollect", &SynthCoin}, {"BallCollision", &SynthBallCollision},
+        {"Tap", &SynthTap}, {"Destroid", &SynthDestroyed}, {"Music", &SynthMusicLoop},
+    };
+    for (const Case& c : cases) {
+        auto clip = ClipLibrary::Get(c.name);
+        ASSERT_TRUE(clip) << c.name;
+        EXPECT_EQ(clip, ClipLibrary::Get(c.name)) << "one shared clip per name";
+        const AudioClip eager = c.make();
+        EXPECT_FALSE(clip->Synthesised()) << c.name << " was made before anyone needed it";
+        EXPECT_DOUBLE_EQ(clip->Length(), eager.Length()) << c.name;
+        EXPECT_EQ(clip->Samples(), eager.samples) << c.name;
+        EXPECT_TRUE(clip->Synthesised());
+        EXPECT_EQ(&clip->Samples(), &clip->Samples()) << c.name << " is made once";
+    }
+}
+
+TEST(ClipLibrary, ADeferredClipIsMadeOnceAcrossThreads) {
+    std::atomic<int> made{0};
+    const AudioClip clip = AudioClip::Deferred("x", 100, [&] {
+        ++made;
+        AudioClip c;
+        c.samples.assign(100, 7);
+        return c;
+    });
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i)
+        readers.emplace_back([&] { EXPECT_EQ(clip.Samples().size(), 100u); });
+    for (auto& t : readers) t.join();
+    EXPECT_EQ(made, 1);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "physics_fixture.h"
 
@@ -295,6 +297,67 @@ TEST_F(PhysicsTest, AHookThatThrowsIsLoggedAndOthersStillHearTheContact) {
     EXPECT_TRUE(
         Log::Contains(LogLevel::Error, "OnOverlapBegin of Thrower on \"Zone\" failed: boom"));
     EXPECT_EQ(zone->GetComponents<ContactLog>()[1]->events, (Events{"begin Guest"}));
+}
+
+}  // namespace
+}  // namespace ah::testing
+
+namespace ah::testing {
+namespace {
+
+// A coin pulses its scale every frame while a car drives through it: one begin, one end, and the
+// pulse still reaches the shape (the big phase touches what the small phase misses).
+TEST_F(PhysicsTest, APulsingTriggerKeepsItsOverlapAndStillChangesShape) {
+    struct Kind {
+        const char* name;
+        std::function<void(SceneObject*)> add;
+    };
+    const std::vector<Kind> kinds = {
+        {"box", [](SceneObject* o) { o->AddComponent<BoxCollider2D>()->size = {1, 1}; }},
+        {"circle", [](SceneObject* o) { o->AddComponent<CircleCollider2D>()->radius = 0.5f; }},
+        {"capsule", [](SceneObject* o) { o->AddComponent<CapsuleCollider2D>()->size = {1, 2}; }},
+        {"polygon",
+         [](SceneObject* o) {
+             o->AddComponent<PolygonCollider2D>()->points = {
+                 {-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.1f}, {-0.5f, 0.5f}};
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        SceneObject* coin = engine.CreateObject("Coin");
+        kind.add(coin);
+        for (auto& c : coin->Components())
+            if (auto* collider = dynamic_cast<Collider2D*>(c.get())) collider->isTrigger = true;
+        coin->AddComponent<ContactLog>();
+        SceneObject* car = MakeBox("Car", {-3, 0}, {0.2f, 0.2f});
+        BodyOf(car).gravityScale = 0;
+        BodyOf(car).SetVelocity({3, 0});  // 2 s across, about 20 pulses inside the coin
+        for (int frame = 0; frame < 120; ++frame) {
+            const float pulse = 1.f + 0.2f * std::sin(frame * 0.6f);
+            coin->SetLocalScale({pulse, pulse, 1});
+            Frames(1);
+        }
+        EXPECT_EQ(LogOf(coin).events, (Events{"begin Car", "end Car"}));
+        EXPECT_EQ(LogOf(car).events, (Events{"begin Coin", "end Coin"}));
+
+        // A still visitor just outside the small coin is reached only when the coin grows.
+        SceneObject* guest = MakeBox("Guest", {0.75f, 0}, {0.1f, 0.1f});
+        BodyOf(guest).gravityScale = 0;
+        coin->SetLocalScale({1, 1, 1});
+        Frames(2);
+        EXPECT_TRUE(LogOf(guest).events.empty());
+        coin->SetLocalScale({2, 2, 1});
+        Frames(1);
+        EXPECT_EQ(LogOf(guest).events, (Events{"begin Coin"}));
+        coin->SetLocalScale({1, 1, 1});
+        Frames(1);
+        EXPECT_EQ(LogOf(guest).events, (Events{"begin Coin", "end Coin"}));
+
+        engine.Destroy(coin);
+        engine.Destroy(car);
+        engine.Destroy(guest);
+        Frames(1);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// The social sign-in's Hub pieces: the welcome panel's sign-in button, the failure panel and the
+// settings buttons.
+#include "ads/FacebookSdkManager.h"
+#include "core/PrefKeys.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_builder.h"
+#include "scenes/hub_panels.h"
+#include "screens/UiManager.h"
+
+using namespace ah;
+
+namespace scenes {
+namespace {
+
+const Color kSocialBlue = Color::Rgb8(24, 119, 242);
+
+template <class Fn>
+std::function<void()> OnManager(Fn op) {
+    return [op] {
+        if (FacebookSdkManager* m = FacebookSdkManager::inst.Get()) (m->*op)();
+    };
+}
+
+}  // namespace
+
+std::function<void()> Hider(SceneObject* panel) {
+    Ref<SceneObject> ref = panel;
+    return [ref] {
+        if (SceneObject* p = ref.Get()) p->SetActive(false);
+    };
+}
+
+void BuildSocialSignIn(const SharedCanvas& canvas, SceneObject* ads) {
+    UiManager* ui = canvas.ui;
+    ads->AddComponent<FacebookSdkManager>();
+
+    if (!ui->Welcome_Panel) {
+        SceneObject* welcome = nullptr;
+        SceneObject* card = ModalPanel(canvas.root, "Welcome_Panel", {900, 900}, &welcome);
+        Label(card, "WelcomeTitle", {0, 320}, "Welcome", 96);
+        Label(card, "WelcomeText", {0, 170}, "Sign in to keep your coins safe", 48);
+        UiButton(card, "SocialLoginButton", {0, -40}, {720, 160},
+                 Sprite{"rounded_box", kSocialBlue, ""}, "Continue with Facebook",
+                 OnManager(&FacebookSdkManager::Login), Color::White());
+        UiButton(card, "WelcomeLaterButton", {0, -260}, {520, 130}, look::ButtonSprite(look::kOff),
+                 "Later", Hider(welcome), look::kText);
+        welcome->SetActive(false);
+        ui->Welcome_Panel = welcome;
+    }
+    Ref<SceneObject> welcomeRef = ui->Welcome_Panel;
+    FacebookSdkManager::LoginComplet = [welcomeRef] {
+        PreferenceStore::SetString(PrefKeys::FirstTime, "No");
+        if (SceneObject* w = welcomeRef.Get()) w->SetActive(false);
+    };
+
+    SceneObject* failed = nullptr;
+    SceneObject* card = ModalPanel(canvas.root, "LoginFaile_panel", {840, 620}, &failed);
+    Label(card, "LoginFailedTitle", {0, 170}, "Sign-in did not complete", 60);
+    Label(card, "LoginFailedText", {0, 50}, "You can try again from the settings", 42);
+    UiButton(card, "LoginFailedOkButton", {0, -170}, {400, 140}, look::ButtonSprite(look::kButton),
+             "OK", Hider(failed));
+    failed->SetActive(false);
+    ui->LoginFaile_panel = failed;
+}
+
+void BuildSocialButtons(SceneObject* parent, Vec2 pos) {
+    UiButton(parent, "SignInButton", {pos.x - 330, pos.y}, {300, 110},
+             Sprite{"rounded_box", kSocialBlue, ""}, "Sign in",
+             OnManager(&FacebookSdkManager::Login), Color::White());
+    UiButton(parent, "SignOutButton", {pos.x, pos.y}, {300, 110}, look::ButtonSprite(look::kOff),
+             "Sign out", OnManager(&FacebookSdkManager::LogOut), look::kText);
+    UiButton(parent, "ShareButton", {pos.x + 330, pos.y}, {300, 110},
+             look::ButtonSprite(look::kButtonAlt), "Share", OnManager(&FacebookSdkManager::Share),
+             look::kText);
+}
+
+void RaiseLoadingCover(const SharedCanvas& canvas) {
+    auto raise = [&canvas](SceneObject* obj) {
+        if (!obj) return;
+        obj->SetParent(nullptr, false);
+        obj->SetParent(canvas.root, false);
+    };
+    raise(canvas.ui->Lodding_Panel.Get());
+    // A refused redemption leaves the cover up: its panel goes above it and closes both.
+    raise(canvas.ui->FailedTransuction_Panel.Get());
+}
+
+}  // namespace scenes
