@@ -14,6 +14,7 @@
 #include "platform/physics/body2d.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/text.h"
 #include "tests/support/course_pilots.h"
 #include "tests/support/harness.h"
 
@@ -194,6 +195,8 @@ TEST_F(BumpyWheelPlay, AnotherColourEndsTheRunOnceAndUploadsTheCoinsAsDD_BumpyWh
     EXPECT_EQ(UploadedGames(h), std::vector<std::string>{"DD_BumpyWheel"});
     EXPECT_EQ(Vibrator::Requests().size(), 1u);
     EXPECT_EQ(MainGameManager::Coins_Counter(), 320);
+    EXPECT_EQ(h.Object("TotalCoinsText")->GetComponent<Text>()->text, "320")
+        << "the balance reaches the run-over panel";
 }
 
 TEST_F(BumpyWheelPlay, AfterAPauseTheBallFliesOnWithTheVelocityItHad) {

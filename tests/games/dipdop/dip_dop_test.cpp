@@ -162,6 +162,8 @@ TEST_F(DipDopPlay, AnUnsafeTouchEndsTheRunOnceAndUploadsTheCoinsAsDD_DipDop) {
     EXPECT_EQ(UploadedGames(h), std::vector<std::string>{"DD_DipDop"});
     EXPECT_EQ(Vibrator::Requests().size(), 1u);
     EXPECT_EQ(MainGameManager::Coins_Counter(), 240);
+    EXPECT_EQ(h.Object("TotalCoinsText")->GetComponent<Text>()->text, "240")
+        << "the balance reaches the run-over panel";
     EXPECT_EQ(Actionmanagment::gm_c, coins);
 }
 

@@ -218,6 +218,8 @@ TEST_F(PassTheLinePlay, AFatalTouchEndsTheRunOnceAndUploadsTheCoinsAsDD_PassTheL
     EXPECT_EQ(Vibrator::Requests().size(), 1u) << "one end, one vibration";
     EXPECT_EQ(CountLog("Retry Button click "), 1);
     EXPECT_EQ(MainGameManager::Coins_Counter(), 410);
+    EXPECT_EQ(h.Object("TotalCoinsText")->GetComponent<Text>()->text, "410")
+        << "the balance reaches the run-over panel";
     EXPECT_FALSE(coinRef) << "the coin went a second after its pick-up";
 }
 
