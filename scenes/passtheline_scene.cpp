@@ -98,14 +98,7 @@ ObjectTemplate CoinTemplate() {
         Sprite2D(picture, "star", Color::Rgb8(255, 210, 60),
                  {tune::kCoinRadius * 2.2f, tune::kCoinRadius * 2.2f}, 6);
         auto* anim = root.AddComponent<Animator>();
-        anim->AddState("StarCollactAnim",
-                       AnimationClip{"StarCollactAnim",
-                                     0.5f,
-                                     false,
-                                     {{"CoinPicture", TrackProperty::ScaleX, {{0, 1}, {0.5f, 2}}},
-                                      {"CoinPicture", TrackProperty::ScaleY, {{0, 1}, {0.5f, 2}}},
-                                      {"CoinPicture", TrackProperty::Alpha, {{0, 1}, {0.5f, 0}}}},
-                                     {}});
+        anim->AddState("StarCollactAnim", PickUpClip("StarCollactAnim", "CoinPicture"));
     });
 }
 
@@ -195,11 +188,8 @@ void BuildPassTheLine() {
                             Color::Rgb8(255, 205, 70), Color::Rgb8(130, 235, 140)};
     manager->Puase_Panel = canvas.ui->Pause_Panel;
 
-    SceneObject* remover = CreateObject("Remover");
-    remover->SetLayer(kRemoverLayer);
-    remover->AddComponent<MovedBody2D>();
-    remover->AddComponent<BoxCollider2D>()->size = {8, 0.5f};
-    remover->AddComponent<PassTheLine_Destroyer>()->Offset = tune::kRemoverOffset;
+    CameraRiddenRemover<PassTheLine_Destroyer>("Remover", kRemoverLayer, {8, 0.5f},
+                                               tune::kRemoverOffset);
 }
 
 }  // namespace scenes
