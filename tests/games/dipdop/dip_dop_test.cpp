@@ -10,6 +10,7 @@
 #include "platform/device/vibrator.h"
 #include "platform/engine/log.h"
 #include "platform/physics/body2d.h"
+#include "platform/physics/collider2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/text.h"
 #include "tests/support/course_pilots.h"
@@ -201,6 +202,29 @@ TEST_F(DipDopPlay, TheRowKeepsTwentyBlocksOverMinutesOfPlay) {
     EXPECT_LT(most, 400u);
     const float x = Ball()->Position().x;
     for (BlockController* b : Blocks()) EXPECT_GT(b->Object().Position().x, x - 6);
+}
+
+TEST_F(DipDopPlay, TheRemoverTakesBlocksAndStarsButNothingWithoutAParent) {
+    SceneObject* remover = h.Object("Destroyer");
+    const int blockLayer = Blocks()[0]->Object().Child(0)->Layer();
+    h.Frame();
+    // An object without a parent on the blocks' layer, left where the remover is.
+    SceneObject* loose = CreateObject("Loose");
+    loose->SetLayer(blockLayer);
+    loose->SetPosition(remover->Position());
+    loose->AddComponent<BoxCollider2D>()->size = {0.5f, 0.5f};
+    Ref<SceneObject> looseRef = loose;
+    // A block and a star brought to it.
+    SceneObject* block = &Blocks().back()->Object();
+    Ref<SceneObject> blockRef = block;
+    block->SetPosition(remover->Position() + Vec3{0.1f, 0, 0});
+    Manager()->StarGanarator(remover->Position() + Vec3{0, 1, 0});
+    Ref<SceneObject> star = h.engine().FindAllWithTag("Junk").back()->Parent();
+    h.RunFor(0.2);
+    EXPECT_TRUE(looseRef);
+    EXPECT_FALSE(blockRef);
+    EXPECT_FALSE(star);
+    EXPECT_EQ(Blocks().size(), 20u) << "the block was replaced, once";
 }
 
 std::string SeededRun() {
