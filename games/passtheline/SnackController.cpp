@@ -69,7 +69,7 @@ void SnackController::Blast(ah::Vec3 at, const ah::Color* colour) {
 }
 
 void SnackController::OnOverlapBegin(ah::SceneObject& other) {
-    // A capsule touches with each of its parts at once: one touch each.
+    // A touch that flickers at an edge is one touch.
     if (!m_touches.First(other)) return;
     auto* mine = Object().GetComponent<ah::SpriteRenderer>();
     auto* theirs = other.GetComponentInChildren<ah::SpriteRenderer>();
