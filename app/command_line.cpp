@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/input_script.h"
+
 namespace ah {
 namespace {
 
@@ -117,7 +119,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
             std::string v(value);
             char* end = nullptr;
             double d = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !(d >= 0) || d > 86400) {
+            if (v.empty() || *end != '\0' || !(d >= 0) || d > kMaxPlaySeconds) {
                 error = "--duration needs seconds from 0 to 86400, not \"" + v + "\"";
                 return std::nullopt;
             }

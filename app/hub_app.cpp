@@ -162,6 +162,8 @@ void HubApp::StartScenes(const std::string& scene) {
 }
 
 void HubApp::StepFrame(float dt) {
+    // A scripted run sees the network as instantaneous: virtual time waits for every answer.
+    if (m_waitForNetwork) HttpClient::WaitForOutstanding();
     m_engine->Frame(dt);
 }
 
@@ -218,7 +220,11 @@ bool HubApp::RunScriptCommand(const ScriptCommand& c) {
 }
 
 int HubApp::Run() {
+    if (m_options.headless) m_waitForNetwork = true;
     StartScenes(m_options.scene);
+    // The requested scene is in place before the script's first command, so a command at time
+    // 0 reaches it rather than the Hub it replaces.
+    if (m_options.headless && m_engine->IsLoadPending()) StepFrame(kHeadlessFrame);
     int code = m_options.headless ? RunHeadless() : RunWindow();
     if (!m_options.screenshot.empty() && !Screenshot(m_options.screenshot)) code = 1;
     if (!m_options.dumpScene.empty() && !DumpScene(m_options.dumpScene)) code = 1;
@@ -227,23 +233,28 @@ int HubApp::Run() {
 }
 
 int HubApp::RunHeadless() {
-    // Virtual time: each frame is 1/60 s, run as fast as it computes.
-    int code = 0;
-    auto runFor = [&](double seconds) {
-        double elapsed = 0;
-        while (elapsed + 1e-9 < seconds && !AppServices::QuitRequested()) {
-            StepFrame(kHeadlessFrame);
-            elapsed += kHeadlessFrame;
-        }
-    };
     if (m_options.inputScript.empty()) {
-        runFor(m_options.duration >= 0 ? m_options.duration : 1.0);
-        return code;
+        RunFor(m_options.duration >= 0 ? m_options.duration : 1.0);
+        return 0;
     }
-    for (const ScriptCommand& c : m_script) {
+    return RunScript(m_script);
+}
+
+void HubApp::RunFor(double seconds) {
+    // Virtual time: each frame is 1/60 s, run as fast as it computes.
+    double elapsed = 0;
+    while (elapsed + 1e-9 < seconds && !AppServices::QuitRequested()) {
+        StepFrame(kHeadlessFrame);
+        elapsed += kHeadlessFrame;
+    }
+}
+
+int HubApp::RunScript(const std::vector<ScriptCommand>& script) {
+    int code = 0;
+    for (const ScriptCommand& c : script) {
         if (AppServices::QuitRequested()) break;
         if (c.kind == ScriptCommand::Kind::Wait)
-            runFor(c.seconds);
+            RunFor(c.seconds);
         else if (!RunScriptCommand(c))
             code = 1;
     }

@@ -32,11 +32,19 @@ public:
     // --- pieces the harness drives directly ---
     /// Loads the Hub, runs its first frame, then asks for `scene` (if any) as a button would.
     void StartScenes(const std::string& scene);
-    /// One frame of `dt` seconds.
+    /// One frame of `dt` seconds; see SetWaitForNetwork.
     void StepFrame(float dt);
     /// Renders the current frame offscreen (headless) or takes the window's last frame.
     bool Screenshot(const std::string& path);
     bool DumpScene(const std::string& path) const;
+    /// Plays `script` headless from the current frame on, as --input does; 1 when a screenshot
+    /// or dump could not be written.
+    int RunScript(const std::vector<ScriptCommand>& script);
+    /// Runs frames of kHeadlessFrame until `seconds` of virtual time have passed.
+    void RunFor(double seconds);
+    /// Whether each frame first waits for the requests that are out (headless runs on a real
+    /// network; a script then sees the network as instantaneous and reproduces exactly).
+    void SetWaitForNetwork(bool wait) { m_waitForNetwork = wait; }
 
     Engine& engine() { return *m_engine; }
     const Settings& settings() const { return m_settings; }
@@ -60,6 +68,7 @@ private:
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<Renderer> m_renderer;
     bool m_scriptFailed = false;
+    bool m_waitForNetwork = false;
 };
 
 }  // namespace ah

@@ -42,8 +42,9 @@ std::optional<std::vector<ScriptCommand>> ParseInputScript(const std::string& te
         ScriptCommand c{ScriptCommand::Kind::Wait};
         c.line = number;
         if (verb == "wait") {
-            if (!ReadNumber(in, c.seconds) || c.seconds < 0 || !AtEnd(in))
-                return fail("\"wait\" needs one number of seconds, 0 or more");
+            if (!ReadNumber(in, c.seconds) || c.seconds < 0 || c.seconds > kMaxPlaySeconds ||
+                !AtEnd(in))
+                return fail("\"wait\" needs one number of seconds, from 0 to 86400");
         } else if (verb == "tap" || verb == "press" || verb == "move") {
             c.kind = verb == "tap"     ? ScriptCommand::Kind::Tap
                      : verb == "press" ? ScriptCommand::Kind::Press

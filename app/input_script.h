@@ -10,6 +10,9 @@
 
 namespace ah {
 
+/// The longest stretch of play a run takes at once: a script's "wait", like --duration.
+constexpr double kMaxPlaySeconds = 86400;
+
 struct ScriptCommand {
     enum class Kind { Wait, Tap, Press, Move, Release, Back, Screenshot, Dump } kind;
     double seconds = 0;

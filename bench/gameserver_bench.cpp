@@ -62,30 +62,64 @@ void BM_OpenEnvelope(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenEnvelope);
 
+// A handler over a fresh database in the temporary folder, removed with it.
+class BenchHandler {
+public:
+    explicit BenchHandler(benchmark::State& state)
+        : m_dir(std::filesystem::temp_directory_path() /
+                ("ah-gameserver-bm-" + std::to_string(::getpid()))) {
+        Log::SetEcho(false);
+        std::filesystem::remove_all(m_dir);
+        ServerOptions options;
+        options.dataDir = m_dir.string();
+        options.protocolKey = kKey;
+        std::string error;
+        if (!handler.Open(options, error)) state.SkipWithError(error.c_str());
+    }
+    ~BenchHandler() {
+        Log::ClearCapture();
+        std::filesystem::remove_all(m_dir);
+    }
+    RequestHandler handler;
+
+private:
+    std::filesystem::path m_dir;
+};
+
 // One sign-in of a known device straight through the handler: the server's own cost per call.
 void BM_HandleSignIn(benchmark::State& state) {
-    Log::SetEcho(false);
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("ah-gameserver-bm-" + std::to_string(::getpid()));
-    ServerOptions options;
-    options.dataDir = dir.string();
-    options.protocolKey = kKey;
-    RequestHandler handler;
-    std::string error;
-    if (!handler.Open(options, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    BenchHandler h(state);
     const std::string body = crypto::SealEnvelope(Request(Mac(1), "", 0), kKey);
     long n = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(handler.Handle("login/", body));
+        benchmark::DoNotOptimize(h.handler.Handle("login/", body));
         if (++n % 1024 == 0) Log::ClearCapture();
     }
-    Log::ClearCapture();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HandleSignIn);
+
+// Run uploads through the handler: range(0) 0 = no run id (the time rule), 1 = a new run id each
+// time (its answer kept), 2 = copies of one answered run (a lookup, no write).
+void BM_HandleRunUpload(benchmark::State& state) {
+    BenchHandler h(state);
+    const int mode = static_cast<int>(state.range(0));
+    std::vector<std::string> bodies;
+    for (int i = 0; i < 4096; ++i) {
+        auto r = nlohmann::ordered_json::parse(Request(Mac(1), "DD_AvoidBox", 1 + i % 50));
+        char run[33];
+        std::snprintf(run, sizeof run, "%016x%016x", i, mode == 2 ? 0 : i);
+        if (mode != 0) r["run"] = run;
+        bodies.push_back(crypto::SealEnvelope(r.dump(), kKey));
+    }
+    if (mode == 2) h.handler.Handle("playGame/", bodies[0]);
+    size_t n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            h.handler.Handle("playGame/", bodies[mode == 2 ? 0 : n % bodies.size()]));
+        if (++n % 1024 == 0) Log::ClearCapture();
+    }
+}
+BENCHMARK(BM_HandleRunUpload)->Arg(0)->Arg(1)->Arg(2)->Iterations(4000);
 
 struct LoadResult {
     double perSecond = 0;

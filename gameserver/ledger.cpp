@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <map>
+
+#include "platform/store/private_files.h"
 
 namespace ah::gameserver {
 namespace {
@@ -121,6 +124,16 @@ bool Ledger::Open(const std::string& path, bool create, std::string& error) {
     std::lock_guard lock(m_mutex);
     m_path = path;
     m_createFlag = create;
+    // The books hold names and wallet numbers: owner only. SQLite gives the -wal and -shm files
+    // it creates the database's mode; ones left by an older server are narrowed too.
+    if (create) {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const std::string file = path + suffix;
+            std::error_code ec;
+            if (*suffix && !std::filesystem::exists(file, ec)) continue;
+            if (!MakePrivateFile(file, error)) return false;
+        }
+    }
     auto writer = Connect(false, error);
     if (!writer) return false;
     try {
@@ -199,7 +212,7 @@ Device Ledger::CreateDevice(Transaction& tx, std::string_view id, std::string_vi
         .Bind(2, name)
         .Bind(3, now.Micros())
         .Run();
-    if (balance != 0) Post(tx, id, "signup", balance, now);
+    if (balance != 0) Post(tx, id, kSignupGame, balance, now);
     return Device{std::string(id), std::string(name), balance, now, false, now};
 }
 

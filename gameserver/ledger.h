@@ -19,6 +19,15 @@ struct sqlite3;
 
 namespace ah::gameserver {
 
+/// The game name of a new device's first coins.
+inline constexpr std::string_view kSignupGame = "signup";
+/// Redemptions are booked as this followed by the pack number.
+inline constexpr std::string_view kRedeemGamePrefix = "Paytm_pack_";
+/// True for the names the ledger books itself, which no upload may use.
+inline bool IsLedgerName(std::string_view game) {
+    return game == kSignupGame || game.substr(0, kRedeemGamePrefix.size()) == kRedeemGamePrefix;
+}
+
 struct Device {
     std::string id;
     std::string name;

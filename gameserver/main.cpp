@@ -16,6 +16,7 @@
 #include "gameserver/records.h"
 #include "platform/engine/log.h"
 #include "platform/settings/settings.h"
+#include "platform/store/private_files.h"
 
 namespace {
 
@@ -132,7 +133,38 @@ bool LoadAll(const Args& args, Settings& settings, std::string& configPath) {
         return false;
     }
     if (!args.dataDir.empty()) settings.serverDataDir = args.dataDir;
+    // The hub's built-in server keeps its books in "gameserver" inside the hub's data folder:
+    // pointed at that folder, the operator's commands find them there.
+    const fs::path nested = fs::path(settings.serverDataDir) / "gameserver";
+    std::error_code ec;
+    if (!fs::exists(fs::path(settings.serverDataDir) / kDatabaseFileName, ec) &&
+        fs::exists(nested / kDatabaseFileName, ec))
+        settings.serverDataDir = nested.string();
     return true;
+}
+
+// Names and game names come from the hubs: a control character (or a C1 one, which some
+// terminals also obey) is printed as an escape, never sent to the operator's terminal.
+std::string ForTerminal(std::string_view text) {
+    std::string out;
+    char hex[8];
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c == 0x7f) {
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else if (c == 0xc2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned char>(text[++i]));
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 std::string DatabasePath(const Settings& settings) {
@@ -174,8 +206,10 @@ int Serve(const Args& args) {
     options.configDocumentPath = settings.serverConfigDocument;
     options.protocolKey = settings.protocolKey;
 
-    std::error_code ec;
-    fs::create_directories(options.dataDir, ec);
+    if (!MakePrivateDirs(options.dataDir, error)) {
+        std::cerr << "arcadehub-server: " << error << "\n";
+        return kFailed;
+    }
     // One line per request: at 50,000 a second an unbounded file fills a disk in hours.
     Log::OpenFile((fs::path(options.dataDir) / "arcadehub-server.log").string(), 64u << 20, 5);
 
@@ -222,7 +256,7 @@ int Balance(const Args& args) {
             return kFailed;
         }
         std::cout << "device   " << device->id << "\n"
-                  << "name     " << device->name << "\n"
+                  << "name     " << ForTerminal(device->name) << "\n"
                   << "balance  " << device->balance << "\n"
                   << "blocked  " << (device->blocked ? "yes" : "no") << "\n"
                   << "wheel    due " << device->wheelEnd.ToString() << "\n"
@@ -233,7 +267,7 @@ int Balance(const Args& args) {
             std::snprintf(line, sizeof line, "  %-24s %-6s %10lld -> %10lld  ",
                           e.at.ToString().c_str(), e.kind.c_str(), static_cast<long long>(e.amount),
                           static_cast<long long>(e.balanceAfter));
-            std::cout << line << e.game << "\n";
+            std::cout << line << ForTerminal(e.game) << "\n";
         }
     } catch (const LedgerError& e) {
         std::cerr << "arcadehub-server: " << e.what() << "\n";

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
 
 namespace ah::gameserver {
 namespace {
@@ -56,9 +58,30 @@ std::string Dump(const Json& json) {
 }  // namespace
 
 std::optional<RequestData> ParseRequestData(std::string_view json, std::string& error) {
-    const auto record = nlohmann::json::parse(json, nullptr, false);
+    // A member given twice means one thing to this reader (the last) and maybe another to the
+    // next one (the first): refused rather than guessed at.
+    std::vector<std::set<std::string>> members;
+    std::string twice;
+    const nlohmann::json::parser_callback_t once = [&](int, nlohmann::json::parse_event_t event,
+                                                       nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) {
+            members.emplace_back();
+        } else if (event == Event::object_end) {
+            if (!members.empty()) members.pop_back();
+        } else if (event == Event::key && !members.empty() &&
+                   !members.back().insert(parsed.get<std::string>()).second && twice.empty()) {
+            twice = parsed.get<std::string>();
+        }
+        return true;
+    };
+    const auto record = nlohmann::json::parse(json, once, false);
     if (record.is_discarded() || !record.is_object()) {
         error = "the record is not a JSON object";
+        return std::nullopt;
+    }
+    if (!twice.empty()) {
+        error = "the member \"" + twice.substr(0, 32) + "\" appears twice";
         return std::nullopt;
     }
     RequestData data;
@@ -76,6 +99,12 @@ std::optional<RequestData> ParseRequestData(std::string_view json, std::string& 
 }
 
 namespace {
+std::string Cased(std::string_view text, int (*change)(int)) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(change(static_cast<unsigned char>(c)));
+    return out;
+}
+
 bool IsHex(std::string_view text, size_t length) {
     if (text.size() != length) return false;
     for (char c : text)
@@ -89,9 +118,7 @@ bool IsRunId(std::string_view run) {
 }
 
 std::string NormalizeRunId(std::string_view run) {
-    std::string id(run);
-    for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return id;
+    return Cased(run, [](int c) { return std::tolower(c); });
 }
 
 bool IsDeviceId(std::string_view mac) {
@@ -99,9 +126,7 @@ bool IsDeviceId(std::string_view mac) {
 }
 
 std::string NormalizeDeviceId(std::string_view mac) {
-    std::string id(mac);
-    for (char& c : id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return id;
+    return Cased(mac, [](int c) { return std::toupper(c); });
 }
 
 std::string WriteDataAnswer(std::string_view mac, int64_t balance, std::string_view name,

@@ -6,6 +6,7 @@
 
 #include "platform/crypto/envelope.h"
 #include "platform/engine/log.h"
+#include "platform/store/private_files.h"
 
 namespace ah::gameserver {
 namespace {
@@ -54,12 +55,11 @@ bool RequestHandler::Open(const ServerOptions& options, std::string& error) {
         error = "no data directory for the game server's database";
         return false;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
-    if (ec) {
-        error = "cannot create the data directory " + options.dataDir + ": " + ec.message();
+    if (!MakePrivateDirs(options.dataDir, error)) {
+        error = "cannot create the data directory: " + error;
         return false;
     }
+    std::error_code ec;
     std::shared_ptr<const ConfigDocument> config;
     if (options.configDocumentPath.empty()) {
         config = std::make_shared<ConfigDocument>(ConfigDocument::Default());
@@ -294,6 +294,10 @@ std::string RequestHandler::PlayGame(const RequestData& data, const std::string&
             refusal = "balance limit reached";
     } else if (game.empty()) {
         refusal = "no game name";
+    } else if (IsLedgerName(game)) {
+        // These rows are the ledger's own: an upload under one would pass for a sign-up or
+        // a redemption in the books.
+        refusal = "a name the ledger keeps for itself";
     } else if (!data.flag) {
         refusal = "run flagged";
     } else if (amount < 0 || amount > CapFor(game)) {
@@ -332,8 +336,7 @@ void RequestHandler::ForgetOldRuns(Ledger::Transaction& tx, DateTime now) {
     // Once an hour is plenty for a bound counted in days, and keeps the delete off the hot path.
     {
         std::lock_guard lock(m_runsMutex);
-        if (m_runsForgotten && now >= *m_runsForgotten &&
-            (now - *m_runsForgotten).TotalHours() < 1)
+        if (m_runsForgotten && now >= *m_runsForgotten && (now - *m_runsForgotten).TotalHours() < 1)
             return;
         m_runsForgotten = now;
     }
@@ -379,7 +382,7 @@ std::string RequestHandler::Redeem(const RequestData& data, const std::string& i
         refusal = "already redeemed at " + last->ToString();
     }
     if (refusal.empty()) {
-        const std::string source = "Paytm_pack_" + std::to_string(pack->number);
+        const std::string source = std::string(kRedeemGamePrefix) + std::to_string(pack->number);
         device.balance = m_ledger.Post(tx, id, source, -int64_t{pack->coins}, now);
         m_ledger.AddRedemption(tx, id, pack->cash, pack->coins, data.number, now);
         outcome = "redeemed " + source + " for " + std::to_string(pack->coins) +

@@ -301,8 +301,10 @@ ObjectTemplate PlatformTemplate(const InterceptionParts& parts) {
                  {tune::kInterceptionSize, tune::kInterceptionSize}, 10);
         SceneObject* counter = CreateObject("InterceptionCounter", interception);
         counter->SetLocalPosition({0, -0.05f, 0});
+        // Dark figures: the tint runs from red through yellow and green to cyan, all of them
+        // bright enough for dark text and too bright for white.
         controller->NumberOfInterception_Text =
-            WorldLabel(counter, "", tune::kCounterFont, Color::White(), 17);
+            WorldLabel(counter, "", tune::kCounterFont, Color::Rgb8(20, 20, 30), 17);
 
         for (int i = 0; i < 7; ++i) {
             const float step = 360.f / 7;

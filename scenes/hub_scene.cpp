@@ -1,5 +1,7 @@
 // The Hub (build index 0): the balance, the version, the settings toggles and a button for each
 // game, plus the persistent objects every scene relies on.
+#include <algorithm>
+
 #include "core/DestroyAndDesble.h"
 #include "core/MainGameManager.h"
 #include "core/SoundManager.h"
@@ -70,7 +72,7 @@ void BuildHub() {
     };
 
     UiText(canvas.hud, "Title", {0, 640}, {1000, 200}, "arcadehub", 140, look::kText);
-    UiText(canvas.hud, "Subtitle", {0, 520}, {1000, 80}, "pick a game", 52, look::kOff);
+    UiText(canvas.hud, "Subtitle", {0, 520}, {1000, 80}, "pick a game", 52, look::kMuted);
 
     SettingsToggle(canvas.hud, "VibrationButton", {130, 860}, "\u2248", ui->VibrationIcon, ui->V_On,
                    ui->V_Off, call(&UiManager::VibrateBtn_Press));
@@ -109,16 +111,18 @@ void BuildHub() {
 
     BuildHubBanner(canvas.hud, {0, 430}, {1000, 90});
 
-    // One button per game, opening it behind the fade; more than five are packed closer.
-    const bool many = HubGames().size() > 5;
+    // One button per game, opening it behind the fade; the column shrinks to fit every game.
+    const size_t gameCount = HubGames().size();
+    const float step = gameCount > 1 ? std::min(210.f, 1060.f / static_cast<float>(gameCount - 1)) : 0;
+    const float height = step > 0 ? std::min(170.f, step - 24) : 170.f;
     float y = 280;
     for (const HubGame& game : HubGames()) {
         std::string scene = game.scene;
-        UiButton(canvas.hud, game.scene + "Button", {0, y}, {760, many ? 118.f : 170.f},
+        UiButton(canvas.hud, game.scene + "Button", {0, y}, {760, height},
                  look::ButtonSprite(game.colour), game.title, [uiRef, scene] {
                      if (UiManager* u = uiRef.Get()) u->LoadSceneAfterFadeAnim(scene);
                  });
-        y -= many ? 135 : 210;
+        y -= step;
     }
 
     // The cash page, over the games until its Back button.

@@ -14,7 +14,9 @@
     SCENE(CarRacing, 3, "Car Racing", 150, 230, 110)   \
     SCENE(DipDop, 5, "Dip Dop", 90, 220, 160)          \
     SCENE(BumpyWheel, 2, "Bumpy Wheel", 255, 90, 110)  \
-    SCENE(PassTheLine, 7, "Pass The Line", 200, 140, 255)
+    SCENE(PassTheLine, 7, "Pass The Line", 200, 140, 255) \
+    SCENE(Looper, 6, "Looper", 170, 120, 255)          \
+    SCENE(ColorPath, 4, "Color Path", 255, 120, 200)
 
 namespace scenes {
 

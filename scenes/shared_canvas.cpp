@@ -132,7 +132,7 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
         reward->SetActive(false);
         ui->GetRewarded_Panel = reward;
     } else {
-        ui->Version_txt = Label(out.hud, "VersionText", {0, -900}, "Version", 40, look::kOff);
+        ui->Version_txt = Label(out.hud, "VersionText", {0, -900}, "Version", 40, look::kMuted);
         UiAnchorBottom(ui->Version_txt->ObjectPtr());
     }
 

@@ -43,6 +43,8 @@ inline constexpr ah::Color kText{0.96f, 0.96f, 1.0f, 1};
 inline constexpr ah::Color kButton{0.32f, 0.80f, 0.62f, 1};
 inline constexpr ah::Color kButtonAlt{0.40f, 0.55f, 0.98f, 1};
 inline constexpr ah::Color kOff{0.42f, 0.44f, 0.52f, 1};
+/// Secondary text: quieter than kText, still 4.5:1 or better on every scene's background.
+inline constexpr ah::Color kMuted{0.68f, 0.70f, 0.80f, 1};
 ah::Sprite ButtonSprite(ah::Color c);
 }  // namespace look
 

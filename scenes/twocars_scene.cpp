@@ -225,7 +225,10 @@ void BuildTwoCars() {
     SceneObject* tap =
         UiText(canvas.hud, "TapToStart", {0, 160}, {900, 140}, "Tap to start", 84, look::kText);
     UiText(tap, "TapToStartHint", {0, -120}, {1000, 80}, "Tap left or right to switch lanes", 44,
-           look::kOff);
+           look::kMuted);
+    // What the pieces mean is not obvious from their shapes.
+    UiText(tap, "TapToStartRule", {0, -210}, {1000, 80}, "Catch the rings, dodge the squares", 48,
+           look::kAccent);
 
     SceneObject* managerObj = CreateObject("TwoCarsManager");
     auto* manager = managerObj->AddComponent<TwoCar_GameManager>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <stdexcept>
 
 #include "ads/FacebookSdkManager.h"
@@ -15,7 +16,6 @@
 #include "platform/device/app_services.h"
 #include "platform/device/mac_address.h"
 #include "platform/engine/log.h"
-#include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/net/http_client.h"
 #include "platform/store/preference_store.h"
@@ -168,6 +168,21 @@ BackEndSide::Opened BackEndSide::Open(const std::string& body) const {
     return opened;
 }
 
+template <class Answer>
+bool BackEndSide::OpenOrResend(const std::string& body, const char* call, Opened& opened,
+                               Answer& answer) const {
+    try {
+        opened = Open(body);
+        answer = Answer::FromJson(opened.plaintext);
+        return true;
+    } catch (const RecordError& e) {
+        // Garbage, or another key: a failed request like any other, sent again after the wait.
+        Log::Error(std::string("The ") + call +
+                   "'s answer cannot be read, it is sent again: " + e.what());
+        return false;
+    }
+}
+
 // --- the calls ------------------------------------------------------------------------------
 
 void BackEndSide::Login() {
@@ -213,8 +228,11 @@ void BackEndSide::StopWaiting(const std::string& run) {
 }
 
 double BackEndSide::RetryDelay(int failures) {
+    // Its own source, seeded by the system: hubs that lost the server together must not come
+    // back together, and the games' seeded sequence must not depend on the network.
+    static std::mt19937 jitter(std::random_device{}());
     const double base = std::min(60.0, std::ldexp(1.0, std::clamp(failures, 0, 6)));
-    return std::min(60.0, base * static_cast<double>(ah::Random::Range(0.8f, 1.2f)));
+    return std::min(60.0, base * std::uniform_real_distribution<double>(0.8, 1.2)(jitter));
 }
 
 void BackEndSide::Continue_Btn() {
@@ -234,14 +252,19 @@ void BackEndSide::Continue_Btn() {
 }
 
 void BackEndSide::OnFrame() {
-    if (inst.Get() != this) return;
+    // Nothing to offer or to take back: no search for the canvas in every frame of a game.
+    if (inst.Get() != this || (m_waiting.empty() && !m_offered)) return;
     UiManager* ui = Ui();
     ah::SceneObject* loading = ui ? ui->Lodding_Panel.Get() : nullptr;
     ah::SceneObject* button = loading ? loading->FindChild(kContinueButton) : nullptr;
-    if (!button) return;
+    if (!button) {
+        m_offered = false;  // a scene without one shows none
+        return;
+    }
     const bool offer = loading->ActiveSelf() && !m_waiting.empty() &&
                        ah::Time::UnscaledNow() - m_waitingSince >= kContinueAfterSeconds;
     if (button->ActiveSelf() != offer) button->SetActive(offer);
+    m_offered = offer;
 }
 
 void BackEndSide::CheckMake() {
@@ -323,15 +346,7 @@ ah::StepRoutine BackEndSide::UploadRoutine(PendingUpload upload, bool shown) {
         }
         Opened opened;
         UploadRespond answer;
-        try {
-            opened = Open(http->Body());
-            answer = UploadRespond::FromJson(opened.plaintext);
-        } catch (const RecordError& e) {
-            // Garbage, or another key: a failed request like any other, the coins stay queued.
-            Log::Error(std::string("The upload's answer cannot be read, it is sent again: ") +
-                       e.what());
-            continue;
-        }
+        if (!OpenOrResend(http->Body(), "upload", opened, answer)) continue;
         LogAnswer("<color=Green>Set Coins  = ", http->Body(), opened.final, opened.plaintext);
 
         if (!withReward) MainGameManager::SetCoins_Counter(answer.junkdata);
@@ -339,7 +354,9 @@ ah::StepRoutine BackEndSide::UploadRoutine(PendingUpload upload, bool shown) {
             try {
                 const ah::DateTime current = ParseServerDate(answer.time, "time");
                 const ah::DateTime target = ParseServerDate(answer.endtime, "endtime");
-                Timer::CurrantTime = current;
+                // A resend may be answered with the first answer, made when the prize was paid:
+                // its time is old, and the clock never goes back for it.
+                if (current > Timer::CurrantTime) Timer::CurrantTime = current;
                 Timer::TargetTime = target;
                 LogClock();
                 StartClock();
@@ -356,8 +373,9 @@ ah::StepRoutine BackEndSide::UploadRoutine(PendingUpload upload, bool shown) {
         ShowPanel(AH_PANEL(Lodding_Panel), false);
         UiManager* ui = Ui();
         if (!ui)
-            Log::Warning(withReward ? "No screen controller on \"Canvas\": the reward panel is not shown"
-                                    : "No screen controller on \"Canvas\": the run-over panel is not shown");
+            Log::Warning(
+                withReward ? "No screen controller on \"Canvas\": the reward panel is not shown"
+                           : "No screen controller on \"Canvas\": the run-over panel is not shown");
         else if (withReward)
             ui->GetCoins_Reward("Get Reward", amount, upload.ReloadLevel);
         else
@@ -382,14 +400,7 @@ ah::StepRoutine BackEndSide::CheckMakeRoutine() {
         }
         Opened opened;
         MackStates answer;
-        try {
-            opened = Open(http->Body());
-            answer = MackStates::FromJson(opened.plaintext);
-        } catch (const RecordError& e) {
-            Log::Error(std::string("The device check's answer cannot be read, it is sent again: ") +
-                       e.what());
-            continue;
-        }
+        if (!OpenOrResend(http->Body(), "device check", opened, answer)) continue;
         ShowPanel(AH_PANEL(Lodding_Panel), false);
         LogAnswer("<color=Green>CheckMac = ", http->Body(), opened.final, opened.plaintext);
 

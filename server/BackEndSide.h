@@ -39,7 +39,7 @@ public:
     void Continue_Btn();
 
     /// The wait before resend number `failures` + 1: 1 s doubling to 60 s, each within 20 %
-    /// either way (the seeded random source), never above 60 s.
+    /// either way, never above 60 s.
     static double RetryDelay(int failures);
 
     /// Seals a text under ProtocolKey: AES-128-CBC (the key is also the IV), PKCS#7, Base64.
@@ -74,6 +74,11 @@ private:
                             const Data& record) const;
     /// Parses the envelope and decrypts it; throws RecordError.
     Opened Open(const std::string& body) const;
+    /// Opens an answer of a call that is sent again when its answer cannot be read: false, and
+    /// logged, when the body does not open or is not an `Answer`.
+    template <class Answer>
+    bool OpenOrResend(const std::string& body, const char* call, Opened& opened,
+                      Answer& answer) const;
     /// Queues `upload` and starts sending it with the overlay shown.
     void StartUpload(PendingUpload upload);
     bool Waiting(const std::string& run) const;
@@ -84,5 +89,6 @@ private:
         bool showsOverPanel = false;  // what the screen shows once the upload is through
     };
     std::vector<Waiter> m_waiting;  // uploads the player waits for behind the overlay
-    double m_waitingSince = -1;    // unscaled time the oldest of them began
+    double m_waitingSince = -1;     // unscaled time the oldest of them began
+    bool m_offered = false;         // the overlay's Continue is shown
 };

@@ -16,9 +16,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json ToJson(const PendingUpload& u) {
-    return Json{{"run", u.run},         {"withReward", u.withReward},
-                {"name", u.name},       {"Coins", u.Coins},
-                {"reward", u.reward},   {"ReloadLevel", u.ReloadLevel},
+    return Json{{"run", u.run},     {"withReward", u.withReward}, {"name", u.name},
+                {"Coins", u.Coins}, {"reward", u.reward},         {"ReloadLevel", u.ReloadLevel},
                 {"flag", u.flag}};
 }
 
@@ -26,7 +25,8 @@ Json Load() {
     const std::string text = ah::PreferenceStore::GetString(PrefKeys::UploadOutbox, "[]");
     Json list = Json::parse(text, nullptr, false);
     if (list.is_discarded() || !list.is_array()) {
-        ah::Log::Error("The queued uploads are unreadable; they are dropped, as logged here: " + text);
+        ah::Log::Error("The queued uploads are unreadable; they are dropped, as logged here: " +
+                       text);
         return Json::array();
     }
     return list;

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct PendingUpload {
-    std::string run;  ///< 32 hexadecimal characters, made once for the upload
+    std::string run;          ///< 32 hexadecimal characters, made once for the upload
     bool withReward = false;  ///< Set_Coins_AndReward rather than Set_Coins
     std::string name;
     int Coins = 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, the sanitizer build
-# (address and undefined behaviour), the optimised Release build, a short run of each fuzz target,
-# and a window check under Xvfb. Every build treats warnings as errors.
+# (address and undefined behaviour), the optimised Release build, the golden replays built with
+# clang, a short run of each fuzz target, and a window check under Xvfb. Every build treats
+# warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
@@ -31,6 +32,12 @@ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DARCADEHUB_BENC
 ninja -C build-release
 echo "== tests of the release build"
 ctest --test-dir build-release --output-on-failure -j "$jobs" --timeout 300
+
+echo "== golden replays built with clang"
+cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DARCADEHUB_BENCH=OFF -DARCADEHUB_WERROR=ON >/dev/null
+ninja -C build-clang test_app
+build-clang/tests/test_app --gtest_filter='GoldenReplay.*'
 
 if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   echo "== fuzz targets"

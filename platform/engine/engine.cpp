@@ -6,6 +6,7 @@
 #include "platform/engine/engine_detail.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
+#include "platform/engine/step_input.h"
 #include "platform/engine/time.h"
 #include "platform/net/http_client.h"
 #include "platform/render/draw_list.h"
@@ -20,6 +21,7 @@ Engine::Engine() {
     g_engine = this;
     Time::Reset();
     Input::Reset();
+    StepInput::Reset();
 }
 
 Engine::~Engine() {
@@ -401,6 +403,7 @@ void Engine::Frame(float realDt) {
 
     // 1. platform events
     Input::Latch();
+    StepInput::FrameLatched();
     HttpClient::DeliverCompletions();
     std::vector<std::function<void()>> posted;
     {
@@ -427,6 +430,7 @@ void Engine::Frame(float realDt) {
     while (m_accumulator + kTimeEpsilon >= Time::s_fixedDelta) {
         float step = Time::s_fixedDelta;
         Time::s_inFixedStep = true;
+        StepInput::BeginStep();
         ForEachComponent([&](SceneComponent* c) {
             if (c->m_started && c->m_enabled && c->Object().ActiveInHierarchy())
                 Guard(c, "OnFixedStep", [&] { c->OnFixedStep(); });
@@ -436,6 +440,7 @@ void Engine::Frame(float realDt) {
             m_physics->DeliverContacts();
         }
         Time::s_inFixedStep = false;
+        StepInput::EndStep();
         m_accumulator -= step;
     }
     if (m_accumulator < 0) m_accumulator = 0;

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/store/private_files.h"
+
 namespace ah {
 namespace {
 
@@ -29,6 +31,12 @@ struct LogFile {
     size_t size = 0;
 
     void Open() {
+        // Owner only: a log may hold names and what the server answered.
+        std::string error;
+        if (!MakePrivateFile(path, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return;
+        }
         handle = std::fopen(path.c_str(), "ab");
         std::error_code ec;
         size = handle ? static_cast<size_t>(std::filesystem::file_size(path, ec)) : 0;

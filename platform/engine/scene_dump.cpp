@@ -19,7 +19,7 @@ std::string Engine::DumpScene() const {
             if (!c->IsRemoved()) comps.push_back(c->TypeName());
         json children = json::array();
         for (SceneObject* c : o.Children()) children.push_back(dump(*c));
-        return json{{"name", o.Name()},
+        json node{{"name", o.Name()},
                     {"tag", o.Tag()},
                     {"active", o.ActiveSelf()},
                     {"activeInHierarchy", o.ActiveInHierarchy()},
@@ -28,6 +28,8 @@ std::string Engine::DumpScene() const {
                     {"scale", {s.x, s.y, s.z}},
                     {"components", comps},
                     {"children", children}};
+        if (o.IsPersistent()) node["keptAcrossScenes"] = true;
+        return node;
     };
     json roots = json::array();
     for (auto& o : m_objects)

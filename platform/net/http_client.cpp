@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <unordered_map>
@@ -106,11 +108,13 @@ const char* ReasonPhrase(int status) {
 struct Ticket {
     HttpRequestPtr request;
     uint64_t sequence = 0;
+    std::chrono::steady_clock::time_point deadline;
     std::atomic<bool> fired{false};
 };
 
 struct ClientState {
     std::mutex mutex;
+    std::condition_variable finished;  // a request left `outstanding`
     std::shared_ptr<HttpTransport> custom;
     std::shared_ptr<ThreadedTransport> real;
     std::vector<std::pair<HttpRequestPtr, HttpResponse>> completed;
@@ -132,9 +136,12 @@ ClientState& State() {
 void Finish(const std::shared_ptr<Ticket>& ticket, HttpResponse response) {
     if (ticket->fired.exchange(true)) return;
     ClientState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.outstanding.erase(ticket.get());
-    s.completed.emplace_back(ticket->request, std::move(response));
+    {
+        std::lock_guard lock(s.mutex);
+        s.outstanding.erase(ticket.get());
+        s.completed.emplace_back(ticket->request, std::move(response));
+    }
+    s.finished.notify_all();
 }
 
 HttpRequestPtr StartRequest(HttpRequestPtr request) {
@@ -142,6 +149,9 @@ HttpRequestPtr StartRequest(HttpRequestPtr request) {
     std::shared_ptr<HttpTransport> transport;
     auto ticket = std::make_shared<Ticket>();
     ticket->request = request;
+    ticket->deadline = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(std::max(0.0, request->TimeoutSeconds())));
     {
         std::lock_guard lock(s.mutex);
         if (s.custom) {
@@ -231,6 +241,21 @@ size_t HttpClient::Pending() {
     ClientState& s = State();
     std::lock_guard lock(s.mutex);
     return s.pending;
+}
+
+bool HttpClient::WaitForOutstanding() {
+    // A transport reports its own time-out at the deadline; the grace covers its lateness.
+    constexpr auto kGrace = std::chrono::seconds(1);
+    ClientState& s = State();
+    std::unique_lock lock(s.mutex);
+    for (;;) {
+        if (s.outstanding.empty()) return true;
+        auto latest = std::chrono::steady_clock::time_point::min();
+        for (auto& [key, ticket] : s.outstanding) latest = std::max(latest, ticket->deadline);
+        if (s.finished.wait_until(lock, latest + kGrace) == std::cv_status::timeout &&
+            std::chrono::steady_clock::now() >= latest + kGrace)
+            return s.outstanding.empty();
+    }
 }
 
 void HttpClient::SetTransport(std::shared_ptr<HttpTransport> transport) {

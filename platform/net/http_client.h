@@ -85,6 +85,11 @@ public:
     static void DeliverCompletions();
     /// Requests started and not yet delivered.
     static size_t Pending();
+    /// Blocks until every started request has completed (its completion waits for
+    /// DeliverCompletions), or until the latest of their deadlines has passed on the wall clock.
+    /// False when some are still out then. Headless runs call it before each frame, so virtual
+    /// time never passes while a request is out.
+    static bool WaitForOutstanding();
     /// Replaces the transport for later requests (requests already started finish on the old
     /// one); nullptr restores the real one (worker threads over cpp-httplib).
     static void SetTransport(std::shared_ptr<HttpTransport> transport);

@@ -62,8 +62,9 @@ public:
               if (m_wake.wait_until(lock, until, [this] { return m_done; })) return;
               m_passed = true;
               // A cut before the connection opens does nothing: cut until the request ends.
+              const auto done = [this] { return m_done; };
               do cli->stop();
-              while (!m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_done; }));
+              while (!m_wake.wait_for(lock, std::chrono::milliseconds(20), done));
           }) {}
     ~Deadline() { Finish(); }
     /// Ends the watch; true when the deadline had passed.

@@ -166,6 +166,9 @@ void CanvasPainter::Paint(const DrawList& list, int width, int height) {
             case DrawKind::Points:
                 PaintPoints(*c, map);
                 break;
+            case DrawKind::Polygon:
+                PaintPolygon(*c, map);
+                break;
         }
     }
 }
@@ -296,6 +299,20 @@ void CanvasPainter::PaintPoints(const DrawCommand& c, const SpaceMap& map) {
         SDL_FPoint at = Limited(map.Apply(p));
         for (const auto& v : dot)
             m_vertices.push_back({{at.x + v.pos.x, at.y + v.pos.y}, col, {0, 0}});
+    }
+    Submit();
+}
+
+void CanvasPainter::PaintPolygon(const DrawCommand& c, const SpaceMap& map) {
+    if (c.points.size() < 3 || c.color.a <= 0) return;
+    for (const auto& p : c.points)
+        if (!Finite(p)) return;
+    SDL_Color col = ToSdl(c.color);
+    SDL_Vertex first{Limited(map.Apply(c.points[0])), col, {0, 0}};
+    for (size_t i = 1; i + 1 < c.points.size(); ++i) {
+        m_vertices.push_back(first);
+        m_vertices.push_back({Limited(map.Apply(c.points[i])), col, {0, 0}});
+        m_vertices.push_back({Limited(map.Apply(c.points[i + 1])), col, {0, 0}});
     }
     Submit();
 }

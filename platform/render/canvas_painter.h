@@ -36,6 +36,7 @@ private:
     void PaintText(const DrawCommand& c, const SpaceMap& map);
     void PaintPolyline(const DrawCommand& c, const SpaceMap& map);
     void PaintPoints(const DrawCommand& c, const SpaceMap& map);
+    void PaintPolygon(const DrawCommand& c, const SpaceMap& map);
     void Submit();
 
     SDL_Renderer* m_renderer;

@@ -19,6 +19,7 @@ enum class DrawKind {
     Text,      ///< `text` centred on `center`, `fontSize` in the space's units
     Polyline,  ///< `points` joined, `width` thick, colour fading to `endColor` (trails)
     Points,    ///< `points` as small filled circles of diameter `width` (particle bursts)
+    Polygon,   ///< `points` as one filled convex polygon in `color` (block faces)
 };
 
 struct DrawCommand {

@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "platform/engine/log.h"
+#include "platform/store/private_files.h"
 
 namespace ah {
 namespace {
@@ -195,22 +196,23 @@ std::string Resolve(const fs::path& base, const std::string& value) {
 }
 
 // Creates each missing folder of `dir` owner-only; existing folders keep their mode.
-bool MakePrivateDirs(const fs::path& dir, std::string& error) {
-    fs::path current;
-    for (const fs::path& part : dir) {
-        current /= part;
-        if (::mkdir(current.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = "cannot create the folder " + current.string() + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    return true;
+// "0644"
+std::string ModeText(const struct stat& st) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return mode;
 }
 
 enum class KeyRead { Ok, Missing, Failed };
 
 KeyRead ReadKeyFile(const std::string& keyPath, std::string& key, std::string& error) {
-    int fd = ::open(keyPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Looked at before it is opened: opening a FIFO would wait for a writer for ever.
+    struct stat seen {};
+    if (::lstat(keyPath.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode) && !S_ISLNK(seen.st_mode)) {
+        error = "the protocol key file " + keyPath + " is not a regular file";
+        return KeyRead::Failed;
+    }
+    int fd = ::open(keyPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return KeyRead::Missing;
         error = errno == ELOOP
@@ -226,9 +228,7 @@ KeyRead ReadKeyFile(const std::string& keyPath, std::string& key, std::string& e
     }
     if ((st.st_mode & 077) != 0 || st.st_uid != ::geteuid()) {
         ::close(fd);
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        error = "the protocol key file " + keyPath + " (mode " + mode +
+        error = "the protocol key file " + keyPath + " (mode " + ModeText(st) +
                 ") must belong to this user and allow no access to group or others; refused "
                 "(fix it with: chmod 600 " +
                 keyPath + ")";
@@ -381,11 +381,13 @@ bool LoadSettings(const std::string& path, Settings& out, std::string& error) {
 
     if (!loaded.protocolKey.empty()) {
         struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0)
-            Log::Warning("Settings file " + path +
-                         " holds the protocol key and other users may read it; restrict it with: "
-                         "chmod 600 " +
-                         path);
+        if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
+            error = "the settings file " + path + " (mode " + ModeText(st) +
+                    ") holds the protocol key and other users may read it; refused (fix it "
+                    "with: chmod 600 " +
+                    path + ")";
+            return false;
+        }
     }
     out = loaded;
     return true;
@@ -411,7 +413,7 @@ bool ResolveProtocolKey(Settings& s, const std::string& configPath, std::string&
         }
         if (read == KeyRead::Failed) return false;
 
-        if (!MakePrivateDirs(dir, error)) return false;
+        if (!MakePrivateDirs(dir.string(), error)) return false;
         if (!GenerateKey(key, error)) return false;
         KeyWrite written = WriteKeyFile(dir, keyPath, key, error);
         if (written == KeyWrite::Ok) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/store/private_files.h"
 
 namespace ah {
 namespace {
@@ -169,6 +170,8 @@ bool HasForeignHeader(const std::string& path, std::string& reason) {
 
 // Opens one database (a file path or ":memory:") and leaves it ready for use in `st`.
 OpenResult OpenDb(StoreState& st, const std::string& path, std::string& reason) {
+    // Owner only, whatever the umask: SQLite gives its -wal and -shm files this mode too.
+    if (path != ":memory:" && !MakePrivateFile(path, reason)) return OpenResult::Failed;
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);

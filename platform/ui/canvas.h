@@ -19,7 +19,7 @@ public:
     /// Step 1: the first canvas to run in a frame handles the pointer for every canvas.
     void OnPlatformEvents() override;
 
-    /// Screen pixels (origin bottom left) to reference pixels, undoing the letterboxing.
+    /// Screen pixels (origin bottom left) to reference pixels (the canvas covers the screen).
     static Vec2 ScreenToReference(Vec2 screenPixels);
     static Vec2 ReferenceToScreen(Vec2 reference);
     /// Screen pixels per reference pixel: min(width / 1080, height / 1920).

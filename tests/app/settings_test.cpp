@@ -189,15 +189,23 @@ TEST_F(SettingsTest, InvalidProtocolKeyErrorNeverShowsTheKey) {
     }
 }
 
-TEST_F(SettingsTest, KeyInAFileOthersCanReadIsWarnedAboutWithoutShowingIt) {
-    Write("protocol_key = \"FEDCBA9876543210\"\n", fs::perms::owner_read | fs::perms::owner_write |
-                                                       fs::perms::group_read |
-                                                       fs::perms::others_read);
+TEST_F(SettingsTest, KeyInAFileOthersCanReadIsRefusedWithoutShowingIt) {
+    const fs::perms owner = fs::perms::owner_read | fs::perms::owner_write;
+    for (const fs::perms extra : {fs::perms::others_read, fs::perms::group_read}) {
+        Write("protocol_key = \"FEDCBA9876543210\"\n", owner | extra);
+        Settings s;
+        std::string error;
+        EXPECT_FALSE(LoadSettings(m_config, s, error));
+        EXPECT_NE(error.find("chmod 600 " + m_config), std::string::npos) << error;
+        EXPECT_EQ(error.find("FEDCBA9876543210"), std::string::npos) << error;
+        EXPECT_FALSE(LogMentions("FEDCBA9876543210"));
+        EXPECT_TRUE(s.protocolKey.empty());
+    }
+    // Without the key in it, the file may be shared as before.
+    Write("version = \"1.2\"\n", owner | fs::perms::group_read | fs::perms::others_read);
     Settings s;
     std::string error;
-    ASSERT_TRUE(LoadSettings(m_config, s, error)) << error;
-    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "chmod 600"));
-    EXPECT_FALSE(LogMentions("FEDCBA9876543210"));
+    EXPECT_TRUE(LoadSettings(m_config, s, error)) << error;
 }
 
 TEST_F(SettingsTest, DefaultPathsFollowXdgThenHome) {

@@ -3,8 +3,6 @@
 // (past the five seconds an upload without a run id is protected for). Every acknowledged run
 // must be in the books exactly once.
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -17,6 +15,7 @@
 #include "gameserver/ledger.h"
 #include "tests/gameserver/server_fixture.h"
 #include "tests/gameserver/server_process.h"
+#include "tests/support/loopback.h"
 
 namespace ah::gameserver::testing {
 namespace {
@@ -24,22 +23,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
 std::string RunId(std::mt19937_64& random) {
     char text[33];
-    std::snprintf(text, sizeof text, "%016llx%016llx",
-                  static_cast<unsigned long long>(random()),
+    std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(random()),
                   static_cast<unsigned long long>(random()));
     return text;
 }
@@ -52,7 +38,7 @@ struct Acknowledged {
 
 TEST(KillTest, EveryAcknowledgedRunIsCreditedExactlyOnceAcrossKills) {
     const auto dir = MakeTempDir();
-    const int port = FreePort();
+    const int port = test::ClosedPort();  // the server takes it, again after every kill
     const auto settings = dir / "arcadehub.toml";
     std::ofstream(settings) << "protocol_key = \"" << kTestKey << "\"\n[server]\nlisten = "
                             << "\"127.0.0.1:" << port << "\"\ndata_dir = \""

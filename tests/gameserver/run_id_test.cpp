@@ -40,9 +40,8 @@ protected:
     }
     /// The raw answer body of a POST; empty when the request failed or was not a 200.
     std::string Send(const nlohmann::ordered_json& record, const std::string& path = "/playGame/") {
-        const auto res =
-            client->Post(path.c_str(), crypto::SealEnvelope(record.dump(), kTestKey),
-                         "application/json");
+        const auto res = client->Post(path.c_str(), crypto::SealEnvelope(record.dump(), kTestKey),
+                                      "application/json");
         EXPECT_TRUE(res);
         if (!res) return {};
         EXPECT_EQ(res->status, 200) << res->body;
@@ -96,7 +95,8 @@ TEST_F(RunIds, TwoRunsWithEqualCoinsAreBothPaidAndEachKeepsItsAnswer) {
     // A refused run keeps its answer too: the wheel is not due again after a paid prize.
     now = now.AddSeconds(10);
     Send(RunUpload("RPL_Spinner", 50, "11111111111111111111111111111111"));
-    const std::string early = Send(RunUpload("RPL_Spinner", 50, "22222222222222222222222222222222"));
+    const std::string early =
+        Send(RunUpload("RPL_Spinner", 50, "22222222222222222222222222222222"));
     EXPECT_EQ(Books(), 84);
     now = now.AddSeconds(3600 * 25);
     EXPECT_EQ(Send(RunUpload("RPL_Spinner", 50, "22222222222222222222222222222222")), early)
@@ -118,8 +118,8 @@ TEST_F(RunIds, UploadsWithoutARunKeepTheTimeRule) {
 }
 
 TEST_F(RunIds, MalformedRunIdsAreRefusedAndChangeNothing) {
-    for (const char* run : {"0123", "0123456789abcdef0123456789abcdeg",
-                            "0123456789abcdef0123456789abcdef0"}) {
+    for (const char* run :
+         {"0123", "0123456789abcdef0123456789abcdeg", "0123456789abcdef0123456789abcdef0"}) {
         const auto res = client->Post(
             "/playGame/", crypto::SealEnvelope(RunUpload("DD_AvoidBox", 12, run).dump(), kTestKey),
             "application/json");

@@ -32,6 +32,8 @@ TEST_F(Serve, RequestsGoToTheLogFileAndTheTerminalOnlyWhenVerbose) {
     std::ofstream(settings) << "protocol_key = \"" << kTestKey << "\"\n[server]\nlisten = "
                             << "\"127.0.0.1:0\"\nconfig_document = \"" << options.configDocumentPath
                             << "\"\ndata_dir = \"" << options.dataDir << "\"\n";
+    std::filesystem::permissions(
+        settings, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     for (const bool verbose : {false, true}) {
         SCOPED_TRACE(verbose);
         const auto terminal = m_dir / (verbose ? "verbose.err" : "quiet.err");

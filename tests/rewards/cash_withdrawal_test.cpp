@@ -33,7 +33,9 @@ protected:
     void Start(bool realServer = true) {
         h = std::make_unique<Harness>(Harness::Options{.realServer = realServer, .signedIn = true});
         MainGameManager::SetUserMobileNumber("9876543210");
-        if (realServer) ASSERT_TRUE(SignedInToServer());
+        if (realServer) {
+            ASSERT_TRUE(SignedInToServer());
+        }
         ASSERT_TRUE(h->RunUntil([] { return !FacebookSdkManager::Username.empty(); }, 5));
         ASSERT_TRUE(h->TapUi("CashButton"));
         h->RunFor(0.1);

@@ -214,7 +214,8 @@ TEST_F(BackEndSideTest, RunUploadShowsTheRunOverPanelOnSuccess) {
               nlohmann::json::parse(
                   R"({"mac":"A1B2C3D4E5F6","game":"DD_AvoidBox","junkdata":5,"name":"",)"
                   R"("number":"","package":0,"ver":"1.4","flag":true,"time":"","endtime":"",)"
-                  R"("run":")" + run + R"("})"));
+                  R"("run":")" +
+                  run + R"("})"));
     EXPECT_NE(PreferenceStore::GetString(PrefKeys::UploadOutbox).find(run), std::string::npos)
         << "queued before it is sent";
     EXPECT_TRUE(Log::Contains("SetCoins = {\"final\":"));

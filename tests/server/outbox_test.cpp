@@ -69,10 +69,9 @@ protected:
 };
 
 TEST_F(OutboxTest, AProcessKilledDuringTheUploadIsPaidOnceAfterItsRestart) {
-    for (auto kill : {HandlerTransport::Kill::AfterTheServer,
-                      HandlerTransport::Kill::BeforeTheServer}) {
-        SCOPED_TRACE(kill == HandlerTransport::Kill::AfterTheServer ? "answer lost"
-                                                                     : "never sent");
+    for (auto kill :
+         {HandlerTransport::Kill::AfterTheServer, HandlerTransport::Kill::BeforeTheServer}) {
+        SCOPED_TRACE(kill == HandlerTransport::Kill::AfterTheServer ? "answer lost" : "never sent");
         std::filesystem::remove_all(dir.path() + "/hub");
         std::filesystem::remove_all(options.dataDir);
         const pid_t child = ::fork();
@@ -94,8 +93,7 @@ TEST_F(OutboxTest, AProcessKilledDuringTheUploadIsPaidOnceAfterItsRestart) {
         ah::gameserver::RequestHandler server;
         std::string error;
         ASSERT_TRUE(server.Open(options, error)) << error;
-        auto transport =
-            std::make_shared<HandlerTransport>(server, HandlerTransport::Kill::Never);
+        auto transport = std::make_shared<HandlerTransport>(server, HandlerTransport::Kill::Never);
         Restart(transport);
         RunFor(0.5);
         EXPECT_EQ(Credits(server), 1u);
@@ -169,6 +167,18 @@ TEST_F(OutboxTest, EveryKindOfUploadIsQueuedUntilAnswered) {
     EXPECT_TRUE(ah::Log::Contains(ah::LogLevel::Error, "queued uploads are unreadable"));
 }
 
+TEST_F(OutboxTest, AWheelPrizesLateFirstAnswerDoesNotTurnTheServerClockBack) {
+    Timer::CurrantTime = *ah::DateTime::Parse("1/5/2025 10:07:00 AM");  // from a later sign-in
+    const UploadRespond first{true, 60, "1/5/2025 10:00:00 AM", "1/6/2025 10:00:00 AM"};
+    http->Respond("playGame/", Sealed(first.ToJson()));
+    Client().Set_Coins_AndReward("RPL_Spinner", 50, 0, false);
+    RunFor(0.1);
+    EXPECT_GE(Timer::CurrantTime, *ah::DateTime::Parse("1/5/2025 10:07:00 AM"))
+        << "still ticking on";
+    EXPECT_EQ(Timer::TargetTime, *ah::DateTime::Parse("1/6/2025 10:00:00 AM"));
+    EXPECT_EQ(Balance(), 60);
+}
+
 // The loading overlay on a real game scene: after ten seconds without an answer it offers
 // "Continue", which lets the player go on while the coins stay queued.
 TEST(OutboxOverlay, ContinueAfterTenSecondsAndTheCoinsStayQueued) {
@@ -196,9 +206,8 @@ TEST(OutboxOverlay, ContinueAfterTenSecondsAndTheCoinsStayQueued) {
 
     // The server comes back: the coins arrive, and the screen the player is on stays as it is.
     UploadRespond answer{true, 14, "", ""};
-    h.http().Respond("playGame/", {true, 200,
-                                   ah::crypto::SealEnvelope(answer.ToJson(), h.protocolKey()),
-                                   ""});
+    h.http().Respond("playGame/",
+                     {true, 200, ah::crypto::SealEnvelope(answer.ToJson(), h.protocolKey()), ""});
     EXPECT_TRUE(h.RunUntil([] { return UploadOutbox::Pending().empty(); }, 120));
     EXPECT_EQ(PreferenceStore::GetInt(PrefKeys::Coins_Counter), 14);
     EXPECT_FALSE(loading->ActiveInHierarchy());

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "ads/FacebookSdkManager.h"
 #include "gameserver/default_config.h"
@@ -85,6 +84,9 @@ Harness::Harness(Options options) {
     m_app = std::make_unique<HubApp>(app);
     std::string error;
     if (!m_app->Setup(error)) throw std::runtime_error("harness set-up failed: " + error);
+    // A real server answers in real time: virtual time waits for its answers, as in a headless
+    // run, so a run on the real server reproduces exactly.
+    m_app->SetWaitForNetwork(options.realServer || options.embeddedServer);
     m_app->StartScenes(options.scene);
     if (!options.welcome) SkipWelcome();
     // The requested scene loads at the end of the next frame, and starts in the one after.
@@ -107,10 +109,6 @@ Harness::~Harness() {
 }
 
 void Harness::Frame() {
-    // A real server answers in real time: while a request is out, give it some per frame so
-    // minutes of virtual time do not pass in a few milliseconds.
-    if ((m_server || m_app->embeddedServer()) && HttpClient::Pending() > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     m_app->StepFrame(HubApp::kHeadlessFrame);
 }
 

@@ -2,7 +2,6 @@
 // take in, and one that never ends because its server sends a byte every five seconds.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <thread>
 
 #include "platform/net/threaded_transport.h"
+#include "tests/support/loopback.h"
 
 namespace ah {
 namespace {
@@ -65,16 +65,9 @@ TEST(ClientLimits, AnswersAboveOneMegabyteAreRefusedEvenWhenTheyNeverEnd) {
 // Answers every connection with a status line and then one byte every five seconds.
 class DrippingServer {
 public:
-    DrippingServer() {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-        port = ntohs(addr.sin_port);
-        ::listen(m_listen, 4);
+    int port = 0;
+
+    DrippingServer() : m_listen(test::BindLoopback(port, 4)) {
         m_thread = std::thread([this] { Serve(); });
     }
     ~DrippingServer() {
@@ -83,7 +76,6 @@ public:
         m_thread.join();
         ::close(m_listen);
     }
-    int port = 0;
 
 private:
     void Serve() {
@@ -99,6 +91,7 @@ private:
         }
         ::close(fd);
     }
+
     int m_listen = -1;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

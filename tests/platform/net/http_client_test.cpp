@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "tests/support/loopback.h"
+
 namespace ah {
 namespace {
 
@@ -30,18 +32,7 @@ bool WaitDone(const HttpRequestPtr& request, std::chrono::milliseconds limit = 5
     return request->IsDone();
 }
 
-// A port on 127.0.0.1 that nothing listens on (bound, then closed again).
-int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
+using test::ClosedPort;
 
 // Runs a server on its own thread on a free loopback port for the life of the object.
 template <class Server>
@@ -54,6 +45,10 @@ public:
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         m_thread = std::thread([this] { server.listen_after_bind(); });
+        // A stop() that comes before the accept loop has started is lost, and the join then
+        // waits for ever: a test that never reaches the server ends that fast on a busy machine.
+        for (int i = 0; i < 5000 && !server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~Running() {
         server.stop();
