@@ -78,6 +78,17 @@ const Golden kGoldens[] = {
      "wait 0.5\ntap 540 960\nwait 0.5\npress 540 500\nwait 1\nmove 300 500\nwait 1.5\n"
      "move 780 500\nwait 1.5\nrelease\nwait 4\n",
      "baad4042fb41a488"},
+    {"DipDop", 7,
+     "wait 0.5\ntap 540 400\nwait 1.2\ntap 540 400\nwait 0.6\ntap 540 400\nwait 1.5\n"
+     "tap 540 400\nwait 3\n",
+     "de12c31c10e30897"},
+    {"BumpyWheel", 7,
+     "wait 0.5\ntap 540 1400\npress 200 400\nwait 0.8\nrelease\npress 900 400\nwait 0.6\n"
+     "release\nwait 3\n",
+     "34e3bd4eb53caa31"},
+    {"PassTheLine", 7,
+     "wait 0.5\ntap 540 400\nwait 1.1\ntap 540 400\nwait 0.7\ntap 540 400\nwait 3\n",
+     "2ae09a4a309e1418"},
 };
 
 TEST(GoldenReplay, EachGameEndsInItsStoredState) {
