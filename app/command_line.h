@@ -9,6 +9,7 @@ struct AppOptions {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool verbose = false;  ///< the terminal shows every log line, not only warnings and errors
     std::string scene;  ///< a scene to open after the Hub has started
     std::optional<uint32_t> seed;
     std::string inputScript;
@@ -22,6 +23,8 @@ struct AppOptions {
     double duration = -1;  ///< headless without a script: seconds of play (default 1)
     /// Start the reference game server in-process when the default loopback one does not answer.
     bool embedServer = true;
+    /// Outline every 2D collider over the picture (window and screenshots).
+    bool showColliders = false;
 };
 
 /// Parses argv. On a bad option returns nullopt and fills `error` with a message for the user.

@@ -13,6 +13,7 @@
 namespace ah {
 
 class Renderer;
+struct DrawList;
 namespace gameserver {
 class GameServer;
 }
@@ -45,6 +46,8 @@ public:
     /// Whether each frame first waits for the requests that are out (headless runs on a real
     /// network; a script then sees the network as instantaneous and reproduces exactly).
     void SetWaitForNetwork(bool wait) { m_waitForNetwork = wait; }
+    /// Outlines the colliders in every picture from now on, as --show-colliders does.
+    void SetShowColliders(bool show) { m_options.showColliders = show; }
 
     Engine& engine() { return *m_engine; }
     const Settings& settings() const { return m_settings; }
@@ -57,6 +60,8 @@ public:
 private:
     void StartEmbeddedServer();
     bool RunScriptCommand(const ScriptCommand& c);
+    /// What the screen shows now, with the collider overlay when asked for.
+    void CollectFrame(DrawList& list) const;
     int RunHeadless();
     int RunWindow();
 

@@ -65,30 +65,37 @@ const Golden kGoldens[] = {
     {"AvoidBox", 7,
      "wait 0.5\ntap 540 960\nwait 0.3\npress 540 400\nwait 1.5\nmove 250 400\nwait 1.5\n"
      "move 830 400\nwait 1.5\nmove 540 400\nwait 2\nrelease\nwait 3\n",
-     "d31d7cab12d9ad6d"},
+     "bbf421aac2e3f265"},
     {"BallHit", 7,
      "wait 0.5\npress 540 960\nwait 1.2\nrelease\nwait 0.4\npress 540 960\nwait 2.5\nrelease\n"
      "wait 0.3\npress 540 960\nwait 4\nrelease\nwait 3\n",
-     "1f37deff53e4087f"},
+     "a681f54209cdb897"},
     {"TwoCars", 7,
      "wait 0.5\ntap 540 1200\nwait 1\ntap 270 900\nwait 0.8\ntap 810 900\nwait 1.3\n"
      "tap 270 900\nwait 0.6\ntap 810 900\nwait 2\ntap 270 900\nwait 4\n",
-     "dd45c90da1c3af38"},
+     "559ff0eda507a6c4"},
     {"CarRacing", 7,
      "wait 0.5\ntap 540 960\nwait 0.5\npress 540 500\nwait 1\nmove 300 500\nwait 1.5\n"
      "move 780 500\nwait 1.5\nrelease\nwait 4\n",
-     "baad4042fb41a488"},
+     "1cefb5e0a0381c64"},
+    {"Looper", 7,
+     "wait 0.5\npress 540 700\nwait 4\nrelease\nwait 1.2\npress 540 700\nwait 3\nrelease\n"
+     "wait 3\n",
+     "9463f8aec8c900ae"},
+    {"ColorPath", 7,
+     "wait 0.5\ntap 540 700\nwait 2.2\ntap 540 700\nwait 1.5\ntap 540 700\nwait 3\n",
+     "4411f971f22a569e"},
     {"DipDop", 7,
      "wait 0.5\ntap 540 400\nwait 1.2\ntap 540 400\nwait 0.6\ntap 540 400\nwait 1.5\n"
      "tap 540 400\nwait 3\n",
-     "de12c31c10e30897"},
+     "f31ee49ebce6b26b"},
     {"BumpyWheel", 7,
      "wait 0.5\ntap 540 1400\npress 200 400\nwait 0.8\nrelease\npress 900 400\nwait 0.6\n"
      "release\nwait 3\n",
-     "34e3bd4eb53caa31"},
+     "6922451ca6955945"},
     {"PassTheLine", 7,
      "wait 0.5\ntap 540 400\nwait 1.1\ntap 540 400\nwait 0.7\ntap 540 400\nwait 3\n",
-     "2ae09a4a309e1418"},
+     "b70a80aaa330f73c"},
 };
 
 TEST(GoldenReplay, EachGameEndsInItsStoredState) {
