@@ -85,6 +85,17 @@ const Golden kGoldens[] = {
     {"ColorPath", 7,
      "wait 0.5\ntap 540 700\nwait 2.2\ntap 540 700\nwait 1.5\ntap 540 700\nwait 3\n",
      "04aae2813678c094"},
+    {"DipDop", 7,
+     "wait 0.5\ntap 540 400\nwait 1.2\ntap 540 400\nwait 0.6\ntap 540 400\nwait 1.5\n"
+     "tap 540 400\nwait 3\n",
+     "e8ff950ed6ce2bfd"},
+    {"BumpyWheel", 7,
+     "wait 0.5\ntap 540 1400\npress 200 400\nwait 0.8\nrelease\npress 900 400\nwait 0.6\n"
+     "release\nwait 3\n",
+     "511f856dda2e219b"},
+    {"PassTheLine", 7,
+     "wait 0.5\ntap 540 400\nwait 1.1\ntap 540 400\nwait 0.7\ntap 540 400\nwait 3\n",
+     "3edfde0cc33be80e"},
 };
 
 TEST(GoldenReplay, EachGameEndsInItsStoredState) {
