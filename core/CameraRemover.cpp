@@ -31,8 +31,8 @@ void CameraRemover::OnOverlapBegin(ah::SceneObject& other) {
 void CameraRemover::Touch(ah::SceneObject& touched, bool solid) {
     ah::SceneObject* target = Removes(touched, solid);
     if (!target) return;
-    // A block meets the remover with several shapes, or again before its removal comes due:
-    // it goes once and is replaced once.
+    // A block meets the remover through several colliders, or again before its removal comes
+    // due: it goes once and is replaced once.
     std::erase_if(m_removing, [](const ah::Ref<ah::SceneObject>& r) { return !r; });
     for (const auto& r : m_removing)
         if (r.Get() == target) return;

@@ -1,6 +1,6 @@
 #pragma once
-// One touch per object: a shape made of several parts (a capsule, a split polygon) begins a
-// contact for each part in the same step, and a game must act on it once.
+// One touch per object: an object met through two of its colliders, or a touch that ends and
+// begins again at once as a shape slides along an edge, is acted on once.
 #include <vector>
 
 #include "platform/engine/ref.h"

@@ -26,9 +26,8 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr size_t kHeaderLimit = 8 * 1024;
 // Bytes read but not yet parsed; a chunk-size line that never ends is refused at this size.
 constexpr size_t kBufferLimit = kHeaderLimit + 8 * 1024;
-// A client that is told "no" keeps sending its body; reading it out for this long lets the
-// answer reach it instead of a reset.
-constexpr auto kLingerTime = std::chrono::seconds(1);
+// A client that is told "no" keeps sending its body; reading it out (for at most a request's
+// time) lets the answer reach it instead of a reset or a broken pipe.
 
 SteadyClock::duration Seconds(double seconds) {
     return std::chrono::duration_cast<SteadyClock::duration>(
@@ -158,16 +157,28 @@ private:
         Close();
     }
 
-    // The handler may wait on the disk: it runs on the worker pool, never on an I/O thread.
+    // An answer that may wait for a commit is made on the worker pool, never on an I/O thread.
+    // Reads (the document, sign-ins of known devices, the block flag) are answered in place:
+    // the hop to a worker and back would cost more than the work.
     void Dispatch() {
         m_busy = true;
         auto request = std::make_shared<http::request<http::string_body>>(m_parser->release());
+        if (!WaitsOnCommit(*request)) {
+            HandlerResult result = m_server.Respond(*request);
+            return Answer(std::move(result), request->version(), request->keep_alive());
+        }
         asio::post(*m_server.workers, [self = shared_from_this(), request] {
             HandlerResult result = self->m_server.Respond(*request);
             asio::post(self->Executor(), [self, request, result = std::move(result)]() mutable {
                 self->Answer(std::move(result), request->version(), request->keep_alive());
             });
         });
+    }
+    static bool WaitsOnCommit(const http::request<http::string_body>& request) {
+        if (request.method() != http::verb::post) return false;
+        std::string_view path = request.target();
+        if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+        return !(path.starts_with("login/") || path.starts_with("getBlock/"));
     }
 
     void Answer(HandlerResult result, unsigned version, bool keepAlive) {
@@ -193,7 +204,7 @@ private:
     void Linger() {
         beast::error_code ignored;
         m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        m_stream.expires_after(kLingerTime);
+        m_stream.expires_after(Seconds(m_server.options.requestTimeoutSeconds));
         Drain();
     }
     void Drain() {

@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <map>
 
+#include "gameserver/postgres.h"
 #include "platform/store/private_files.h"
 
 namespace ah::gameserver {
 namespace {
 
 // Times are stored as microseconds since 0001-01-01 (DateTime::Micros), local time.
-constexpr const char* kSchema = R"sql(
+constexpr const char* kSqliteSchema = R"sql(
 CREATE TABLE IF NOT EXISTS devices(
     id TEXT PRIMARY KEY,
     name TEXT NOT NULL DEFAULT '',
@@ -56,19 +57,70 @@ CREATE TABLE IF NOT EXISTS wait_allowances(
     used INTEGER NOT NULL);
 )sql";
 
+// The same tables for PostgreSQL. Servers starting together take turns creating them.
+constexpr const char* kPostgresSchema = R"sql(
+SELECT pg_advisory_xact_lock(7311215);
+CREATE TABLE IF NOT EXISTS devices(
+    id TEXT PRIMARY KEY,
+    name TEXT NOT NULL DEFAULT '',
+    balance BIGINT NOT NULL,
+    wheel_end BIGINT NOT NULL,
+    blocked INTEGER NOT NULL DEFAULT 0,
+    created BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS ledger(
+    id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    device TEXT NOT NULL REFERENCES devices(id),
+    kind TEXT NOT NULL CHECK(kind IN ('credit', 'debit')),
+    game TEXT NOT NULL,
+    amount BIGINT NOT NULL,
+    balance_after BIGINT NOT NULL,
+    at BIGINT NOT NULL);
+CREATE INDEX IF NOT EXISTS ledger_by_device ON ledger(device, id);
+CREATE TABLE IF NOT EXISTS redemptions(
+    id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    device TEXT NOT NULL REFERENCES devices(id),
+    package INTEGER NOT NULL,
+    coins INTEGER NOT NULL,
+    number TEXT NOT NULL,
+    at BIGINT NOT NULL);
+CREATE INDEX IF NOT EXISTS redemptions_by_device ON redemptions(device, at);
+CREATE TABLE IF NOT EXISTS uploads(
+    device TEXT NOT NULL REFERENCES devices(id),
+    game TEXT NOT NULL,
+    amount BIGINT NOT NULL,
+    at BIGINT NOT NULL,
+    answer TEXT NOT NULL,
+    PRIMARY KEY(device, game));
+CREATE TABLE IF NOT EXISTS runs(
+    device TEXT NOT NULL REFERENCES devices(id),
+    run TEXT NOT NULL,
+    at BIGINT NOT NULL,
+    answer TEXT NOT NULL,
+    PRIMARY KEY(device, run));
+CREATE INDEX IF NOT EXISTS runs_by_time ON runs(at);
+CREATE TABLE IF NOT EXISTS wait_allowances(
+    device TEXT PRIMARY KEY REFERENCES devices(id),
+    refilled BIGINT NOT NULL,
+    used BIGINT NOT NULL);
+)sql";
+
+// Connections one server process holds on PostgreSQL; the database serves several processes.
+constexpr int kPostgresConnections = 16;
+// A write that keeps losing races gives up and is answered with an error.
+constexpr int kWriteAttempts = 20;
+
 }  // namespace
 
-// One SQLite connection and its prepared statements, keyed by the SQL text's address (every
-// statement is a string literal of this file).
-struct Ledger::Connection {
-    sqlite3* db = nullptr;
-    std::map<const char*, std::unique_ptr<Statement>> statements;
+namespace {
 
-    ~Connection() {
+struct SqliteConnection final : DatabaseConnection {
+    sqlite3* db = nullptr;
+
+    ~SqliteConnection() override {
         statements.clear();
         sqlite3_close(db);
     }
-    void Exec(const char* sql) {
+    void Exec(const char* sql) override {
         char* message = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
             std::string text = message ? message : sqlite3_errmsg(db);
@@ -76,9 +128,26 @@ struct Ledger::Connection {
             throw LedgerError("storage error: " + text);
         }
     }
+    bool TryExec(const char* sql) noexcept override {
+        return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    std::unique_ptr<Statement> Compile(const char* sql) override {
+        return std::make_unique<SqliteStatement>(db, sql);
+    }
 };
 
+}  // namespace
+
 Ledger::Transaction::Transaction(Ledger& ledger, bool write) : m_ledger(ledger) {
+    if (ledger.m_postgres) {
+        // Serializable: two processes that check and then write the same rows cannot both win.
+        m_reader = ledger.BorrowReader();
+        m_conn = m_reader.get();
+        m_conn->Exec(write ? "BEGIN ISOLATION LEVEL SERIALIZABLE"
+                           : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        m_open = true;
+        return;
+    }
     if (write) {
         m_lock = std::unique_lock(ledger.m_mutex);
         if (!ledger.m_writer) throw LedgerError("the ledger is not open");
@@ -91,12 +160,17 @@ Ledger::Transaction::Transaction(Ledger& ledger, bool write) : m_ledger(ledger) 
     m_open = true;
 }
 
+Ledger::Transaction::Transaction(Ledger& ledger)
+    : m_ledger(ledger), m_conn(ledger.m_writer.get()), m_open(true), m_job(true) {}
+
 Ledger::Transaction::~Transaction() {
-    if (m_open) sqlite3_exec(m_conn->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (m_job) return;
+    if (m_open) m_conn->TryExec("ROLLBACK");
     if (m_reader) m_ledger.ReturnReader(std::move(m_reader));
 }
 
 void Ledger::Transaction::Commit() {
+    if (m_job) throw LedgerError("a write job is committed with its group");
     if (!m_open) throw LedgerError("the transaction is already closed");
     m_conn->Exec("COMMIT");
     m_open = false;
@@ -109,7 +183,8 @@ Ledger::~Ledger() {
 }
 
 std::unique_ptr<Ledger::Connection> Ledger::Connect(bool readOnly, std::string& error) {
-    auto conn = std::make_unique<Connection>();
+    if (m_postgres) return ConnectPostgres(m_path, error);
+    auto conn = std::make_unique<SqliteConnection>();
     const int flags = readOnly ? SQLITE_OPEN_READONLY
                                : SQLITE_OPEN_READWRITE | (m_createFlag ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(m_path.c_str(), &conn->db, flags | SQLITE_OPEN_NOMUTEX, nullptr) !=
@@ -123,14 +198,21 @@ std::unique_ptr<Ledger::Connection> Ledger::Connect(bool readOnly, std::string& 
     return conn;
 }
 
+bool Ledger::IsDatabaseUrl(std::string_view text) {
+    return text.starts_with("postgresql://") || text.starts_with("postgres://");
+}
+
 bool Ledger::Open(const std::string& path, bool create, std::string& error) {
     Close();
     std::lock_guard lock(m_mutex);
     m_path = path;
     m_createFlag = create;
+    m_postgres = IsDatabaseUrl(path);
+    // The address may carry a password: reasons name the database by kind only.
+    const std::string name = m_postgres ? std::string("the PostgreSQL database") : path;
     // The books hold names and wallet numbers: owner only. SQLite gives the -wal and -shm files
     // it creates the database's mode; ones left by an older server are narrowed too.
-    if (create) {
+    if (create && !m_postgres) {
         for (const char* suffix : {"", "-wal", "-shm"}) {
             const std::string file = path + suffix;
             std::error_code ec;
@@ -140,32 +222,158 @@ bool Ledger::Open(const std::string& path, bool create, std::string& error) {
     }
     auto writer = Connect(false, error);
     if (!writer) return false;
+    if (m_postgres) {
+        try {
+            writer->Exec("BEGIN");
+            writer->Exec(kPostgresSchema);
+            writer->Exec("COMMIT");
+        } catch (const LedgerError& e) {
+            error = name + ": " + e.what();
+            return false;
+        }
+        m_writer = std::move(writer);
+        return true;
+    }
     try {
         writer->Exec("PRAGMA journal_mode=WAL");
         writer->Exec("PRAGMA synchronous=FULL");
         writer->Exec("PRAGMA foreign_keys=ON");
-        writer->Exec(kSchema);
-        Statement check(writer->db, "PRAGMA quick_check");
+        writer->Exec(kSqliteSchema);
+        SqliteStatement check(static_cast<SqliteConnection&>(*writer).db, "PRAGMA quick_check");
         if (!check.Step() || check.Text(0) != "ok") throw LedgerError("the database is damaged");
     } catch (const LedgerError& e) {
         error = path + ": " + e.what();
         return false;
     }
     m_writer = std::move(writer);
+    m_quit = false;
+    m_writerThread = std::thread([this] { WriterLoop(); });
     return true;
 }
 
+namespace {
+// A group stops growing here; what waits beyond goes into the next one.
+constexpr size_t kMaxGroup = 512;
+}  // namespace
+
+void Ledger::RunWrite(const std::function<void(Transaction&)>& work) {
+    if (m_postgres) {
+        for (int attempt = 1;; ++attempt) {
+            try {
+                Transaction tx(*this, true);
+                work(tx);
+                tx.Commit();
+                return;
+            } catch (const LedgerConflict&) {
+                if (attempt >= kWriteAttempts) throw;
+                std::this_thread::sleep_for(std::chrono::microseconds(200 * attempt));
+            }
+        }
+    }
+    WriteJob job{&work, nullptr, false};
+    {
+        std::unique_lock lock(m_jobsMutex);
+        if (!m_writerThread.joinable() || m_quit) throw LedgerError("the ledger is not open");
+        m_jobs.push_back(&job);
+        m_jobsWaiting.notify_one();
+        m_jobsDone.wait(lock, [&] { return job.done; });
+    }
+    if (job.error) std::rethrow_exception(job.error);
+}
+
+uint64_t Ledger::GroupCommits() const {
+    std::lock_guard lock(m_jobsMutex);
+    return m_groupCommits;
+}
+
+// While one group is being committed the next one gathers in the queue, so a group carries
+// every write that arrived during the previous fsync.
+void Ledger::WriterLoop() {
+    std::vector<WriteJob*> group;
+    std::unique_lock lock(m_jobsMutex);
+    for (;;) {
+        m_jobsWaiting.wait(lock, [this] { return m_quit || !m_jobs.empty(); });
+        if (m_jobs.empty()) return;  // quitting with nothing left
+        group.clear();
+        while (!m_jobs.empty() && group.size() < kMaxGroup) {
+            group.push_back(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        lock.unlock();
+        RunGroup(group);
+        lock.lock();
+        ++m_groupCommits;
+        for (WriteJob* job : group) job->done = true;
+        m_jobsDone.notify_all();
+    }
+}
+
+void Ledger::RunGroup(std::vector<WriteJob*>& jobs) {
+    std::lock_guard turn(m_mutex);
+    Connection& conn = *m_writer;
+    try {
+        conn.Exec("BEGIN IMMEDIATE");
+    } catch (const LedgerError&) {
+        for (WriteJob* job : jobs) job->error = std::current_exception();
+        return;
+    }
+    for (WriteJob* job : jobs) {
+        try {
+            conn.Exec("SAVEPOINT job");
+        } catch (const LedgerError&) {
+            job->error = std::current_exception();
+            continue;
+        }
+        try {
+            Transaction tx(*this);
+            (*job->work)(tx);
+            conn.Exec("RELEASE job");
+        } catch (...) {
+            job->error = std::current_exception();
+            conn.TryExec("ROLLBACK TO job; RELEASE job");
+        }
+    }
+    try {
+        conn.Exec("COMMIT");
+    } catch (const LedgerError&) {
+        // Nothing of the group is durable: every write in it fails, none is answered as done.
+        const auto failed = std::current_exception();
+        conn.TryExec("ROLLBACK");
+        for (WriteJob* job : jobs)
+            if (!job->error) job->error = failed;
+    }
+}
+
+void Ledger::StopWriter() {
+    {
+        std::lock_guard lock(m_jobsMutex);
+        m_quit = true;
+    }
+    m_jobsWaiting.notify_all();
+    if (m_writerThread.joinable()) m_writerThread.join();
+}
+
 void Ledger::Close() {
-    std::lock_guard lock(m_mutex);
-    std::lock_guard readers(m_readersMutex);
-    m_idleReaders.clear();
-    m_writer.reset();
+    StopWriter();  // the writes already waiting are committed first
+    {
+        std::lock_guard lock(m_mutex);
+        std::lock_guard readers(m_readersMutex);
+        m_idleReaders.clear();
+        m_writer.reset();
+    }
+    m_readerReturned.notify_all();
 }
 
 std::unique_ptr<Ledger::Connection> Ledger::BorrowReader() {
     {
-        std::lock_guard lock(m_readersMutex);
+        std::unique_lock lock(m_readersMutex);
         if (!m_writer) throw LedgerError("the ledger is not open");
+        if (m_postgres)
+            m_readerReturned.wait(lock, [this] {
+                return !m_idleReaders.empty() || m_lentReaders < kPostgresConnections || !m_writer;
+            });
+        if (!m_writer) throw LedgerError("the ledger is not open");
+        ++m_lentReaders;
         if (!m_idleReaders.empty()) {
             auto reader = std::move(m_idleReaders.back());
             m_idleReaders.pop_back();
@@ -174,14 +382,21 @@ std::unique_ptr<Ledger::Connection> Ledger::BorrowReader() {
     }
     std::string error;
     auto reader = Connect(true, error);
-    if (!reader) throw LedgerError(error);
+    if (!reader) {
+        ReturnReader(nullptr);
+        throw LedgerError(error);
+    }
     return reader;
 }
 
 void Ledger::ReturnReader(std::unique_ptr<Connection> reader) {
-    std::lock_guard lock(m_readersMutex);
-    // A reader borrowed before Close goes away with its transaction.
-    if (m_writer) m_idleReaders.push_back(std::move(reader));
+    {
+        std::lock_guard lock(m_readersMutex);
+        --m_lentReaders;
+        // A reader borrowed before Close, or one whose connection broke, goes away here.
+        if (m_writer && reader && reader->Healthy()) m_idleReaders.push_back(std::move(reader));
+    }
+    m_readerReturned.notify_one();
 }
 
 Ledger::Transaction Ledger::Begin(bool write) {
@@ -190,7 +405,7 @@ Ledger::Transaction Ledger::Begin(bool write) {
 
 Statement& Ledger::Prepare(Transaction& tx, const char* sql) {
     auto& slot = tx.m_conn->statements[sql];
-    if (!slot) slot = std::make_unique<Statement>(tx.m_conn->db, sql);
+    if (!slot) slot = tx.m_conn->Compile(sql);
     return slot->Reset();
 }
 
@@ -368,8 +583,12 @@ void Ledger::SaveRun(Transaction& tx, std::string_view id, std::string_view run,
 }
 
 int64_t Ledger::ForgetRunsBefore(Transaction& tx, DateTime before) {
-    Prepare(tx, "DELETE FROM runs WHERE at < ?1").Bind(1, before.Micros()).Run();
-    return sqlite3_changes(tx.m_conn->db);
+    Statement& st = Prepare(tx, "DELETE FROM runs WHERE at < ?1 RETURNING 1");
+    st.Bind(1, before.Micros());
+    int64_t dropped = 0;
+    while (st.Step()) ++dropped;
+    st.Reset();
+    return dropped;
 }
 
 }  // namespace ah::gameserver

@@ -1,15 +1,25 @@
 #pragma once
-// The server's books in SQLite: devices and their balances, a ledger row for every credit and
-// debit, redemptions, and the answers of recent uploads and of every upload's run id (so that a
-// resend is not paid twice).
-// WAL with synchronous=FULL: a committed credit survives a crash or a power cut.
+// The server's books in SQLite, or in PostgreSQL when several server processes share them: devices
+// and their balances, a ledger row for every credit and debit, redemptions, and the answers of
+// recent uploads and of every upload's run id (so that a resend is not paid twice). WAL with
+// synchronous=FULL: a committed credit survives a crash or a power cut. The request path writes
+// through one writer thread that commits every waiting write in one transaction (one fsync), each
+// in a savepoint of its own, and returns to each caller only after its commit. On PostgreSQL every
+// write is a serializable transaction of its own, run again when it loses a race with another
+// process: the rules hold through the database, not through process memory.
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "gameserver/statement.h"
@@ -61,7 +71,7 @@ struct StoredUpload {
 
 class Ledger {
 public:
-    struct Connection;
+    using Connection = DatabaseConnection;
 
     /// Holds the ledger for one transaction; rolls back unless committed. Every data call takes
     /// one, so nothing touches the books outside a transaction. Write transactions take turns;
@@ -77,11 +87,13 @@ public:
     private:
         friend class Ledger;
         Transaction(Ledger& ledger, bool write);
+        explicit Transaction(Ledger& ledger);  // a write job's savepoint on the writer thread
         Ledger& m_ledger;
         std::unique_lock<std::mutex> m_lock;
         std::unique_ptr<Connection> m_reader;  // a read transaction's borrowed connection
         Connection* m_conn = nullptr;
         bool m_open = false;
+        bool m_job = false;
     };
 
     Ledger();
@@ -89,14 +101,34 @@ public:
     Ledger(const Ledger&) = delete;
     Ledger& operator=(const Ledger&) = delete;
 
-    /// Opens (and with `create`, creates) the database and its tables. False with a reason.
+    /// Opens (and with `create`, creates) the database and its tables: a SQLite file, or a
+    /// PostgreSQL database given as "postgresql://..." (see IsDatabaseUrl). False with a reason.
     bool Open(const std::string& path, bool create, std::string& error);
+    static bool IsDatabaseUrl(std::string_view text);
     void Close();
     bool IsOpen() const { return m_writer != nullptr; }
 
     /// Starts a transaction; `write` takes the write lock at once (BEGIN IMMEDIATE). A read
-    /// transaction cannot write.
+    /// transaction cannot write. A write transaction commits on its own (one fsync).
     Transaction Begin(bool write);
+
+    /// Runs `work(tx)` on the writer thread together with the other writes that wait, and
+    /// returns its result once the group is durable. An exception from `work` undoes its own
+    /// changes only and comes back here; a failed commit throws LedgerError for each write in it.
+    /// `work` must not commit.
+    template <class Work>
+    auto Write(Work&& work) -> std::invoke_result_t<Work&, Transaction&> {
+        using Result = std::invoke_result_t<Work&, Transaction&>;
+        if constexpr (std::is_void_v<Result>) {
+            RunWrite([&](Transaction& tx) { work(tx); });
+        } else {
+            std::optional<Result> result;
+            RunWrite([&](Transaction& tx) { result.emplace(work(tx)); });
+            return std::move(*result);
+        }
+    }
+    /// How many commits (fsyncs) the writer thread has made for Write.
+    uint64_t GroupCommits() const;
 
     std::optional<Device> FindDevice(Transaction& tx, std::string_view id);
     /// Adds a device with `balance` coins, recorded as a "signup" credit. Its wheel is due now.
@@ -140,10 +172,30 @@ private:
 
     std::string m_path;
     bool m_createFlag = true;
+    struct WriteJob {
+        const std::function<void(Transaction&)>* work;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    void RunWrite(const std::function<void(Transaction&)>& work);
+    void WriterLoop();
+    void RunGroup(std::vector<WriteJob*>& jobs);
+    void StopWriter();
+
     std::mutex m_mutex;  // the writer's turn
     std::unique_ptr<Connection> m_writer;
+    mutable std::mutex m_jobsMutex;
+    std::condition_variable m_jobsWaiting;
+    std::condition_variable m_jobsDone;
+    std::deque<WriteJob*> m_jobs;
+    bool m_quit = false;
+    uint64_t m_groupCommits = 0;
+    std::thread m_writerThread;
     std::mutex m_readersMutex;
+    std::condition_variable m_readerReturned;
     std::vector<std::unique_ptr<Connection>> m_idleReaders;
+    int m_lentReaders = 0;
+    bool m_postgres = false;
 };
 
 }  // namespace ah::gameserver

@@ -1,12 +1,14 @@
 // arcadehub-server: the reference game server and the operator's commands on its books.
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gameserver/config_document.h"
@@ -172,9 +174,10 @@ std::string DatabasePath(const Settings& settings) {
 }
 
 bool OpenBooks(const Settings& settings, Ledger& ledger) {
-    const std::string path = DatabasePath(settings);
+    const std::string path =
+        settings.serverDatabase.empty() ? DatabasePath(settings) : settings.serverDatabase;
     std::error_code ec;
-    if (!fs::exists(path, ec)) {
+    if (settings.serverDatabase.empty() && !fs::exists(path, ec)) {
         std::cerr << "arcadehub-server: no game-server database at " << path << "\n";
         return false;
     }
@@ -203,8 +206,13 @@ int Serve(const Args& args) {
         return kFailed;
     }
     options.dataDir = settings.serverDataDir;
+    options.database = settings.serverDatabase;
     options.configDocumentPath = settings.serverConfigDocument;
     options.protocolKey = settings.protocolKey;
+    // A server of its own may use the machine: half the cores move bytes, and enough workers
+    // wait on commits together for each commit to carry many credits.
+    options.ioThreads = std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 2));
+    options.threads = 64;
 
     if (!MakePrivateDirs(options.dataDir, error)) {
         std::cerr << "arcadehub-server: " << error << "\n";
@@ -316,7 +324,13 @@ int PrintConfig(const Args& args) {
               << "[server]\n"
               << "listen = \"" << settings.serverListen << "\"\n"
               << "config_document = \"" << settings.serverConfigDocument << "\"\n"
-              << "data_dir = \"" << settings.serverDataDir << "\"\n\n";
+              << "data_dir = \"" << settings.serverDataDir
+              << "\"\n"
+              // The address may hold a password.
+              << "database = "
+              << (settings.serverDatabase.empty() ? "\"\" (SQLite in data_dir)"
+                                                  : "(PostgreSQL, set)")
+              << "\n\n";
     const std::string& docPath = settings.serverConfigDocument;
     std::ifstream in(docPath, std::ios::binary);
     if (!in) {

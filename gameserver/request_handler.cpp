@@ -72,7 +72,10 @@ bool RequestHandler::Open(const ServerOptions& options, std::string& error) {
     }
     for (const std::string& key : config->MissingKeys())
         Log::Warning("the configuration document has no \"" + key + "\"");
-    const std::string path = (std::filesystem::path(options.dataDir) / kDatabaseFileName).string();
+    const std::string path =
+        options.database.empty()
+            ? (std::filesystem::path(options.dataDir) / kDatabaseFileName).string()
+            : options.database;
     if (!m_ledger.Open(path, true, error)) return false;
     m_options = options;
     std::lock_guard lock(m_configMutex);
@@ -213,17 +216,17 @@ std::string RequestHandler::Login(const RequestData& data, const std::string& id
     if (device && (data.name.empty() || data.name == device->name)) {
         outcome = "signed in, balance " + std::to_string(device->balance);
     } else {
-        auto tx = m_ledger.Begin(true);
-        device = m_ledger.FindDevice(tx, id);
-        if (!device) {
-            device = m_ledger.CreateDevice(tx, id, data.name, kInitialBalance, now);
-            outcome = "new device, balance " + std::to_string(device->balance);
-        } else {
-            m_ledger.SetName(tx, id, data.name);
-            device->name = data.name;
-            outcome = "signed in, balance " + std::to_string(device->balance);
-        }
-        tx.Commit();
+        m_ledger.Write([&](Ledger::Transaction& tx) {
+            device = m_ledger.FindDevice(tx, id);
+            if (!device) {
+                device = m_ledger.CreateDevice(tx, id, data.name, kInitialBalance, now);
+                outcome = "new device, balance " + std::to_string(device->balance);
+            } else {
+                m_ledger.SetName(tx, id, data.name);
+                device->name = data.name;
+                outcome = "signed in, balance " + std::to_string(device->balance);
+            }
+        });
     }
     RefillWaitAllowance(id, now);
     return WriteDataAnswer(id, device->balance, device->name, now.ToString(),
@@ -243,9 +246,9 @@ void RequestHandler::RefillWaitAllowance(const std::string& id, DateTime now) {
         tx.Commit();
         if (!refill) return;
     }
-    auto tx = m_ledger.Begin(true);
-    if (due(m_ledger.FindWaitAllowance(tx, id))) m_ledger.SetWaitAllowance(tx, id, {now, 0});
-    tx.Commit();
+    m_ledger.Write([&](Ledger::Transaction& tx) {
+        if (due(m_ledger.FindWaitAllowance(tx, id))) m_ledger.SetWaitAllowance(tx, id, {now, 0});
+    });
 }
 
 int64_t RequestHandler::WaitShorteningsAllowed() {
@@ -283,24 +286,27 @@ DateTime RequestHandler::NextWheelEnd(DateTime now) const {
 
 std::string RequestHandler::PlayGame(const RequestData& data, const std::string& id, DateTime now,
                                      std::string& outcome) {
+    return m_ledger.Write(
+        [&](Ledger::Transaction& tx) { return PlayGame(tx, data, id, now, outcome); });
+}
+
+std::string RequestHandler::PlayGame(Ledger::Transaction& tx, const RequestData& data,
+                                     const std::string& id, DateTime now, std::string& outcome) {
     const std::string& game = data.game;
     const int64_t amount = data.junkdata;
     const std::string run = NormalizeRunId(data.run);
-    auto tx = m_ledger.Begin(true);
     Device device = Ensure(tx, id, now);
 
     if (!run.empty()) {
         // A run id tells a copy from a new run however late it comes; the time rule below is
         // only for clients that send none.
         if (auto answer = m_ledger.FindRun(tx, id, run)) {
-            tx.Commit();
             outcome = "copy of run " + run + ", answered as before";
             return *answer;
         }
     } else if (const auto previous = m_ledger.FindUpload(tx, id, game);
                previous && previous->amount == amount && now >= previous->at &&
                (now - previous->at).TotalSeconds() <= m_options.resendWindowSeconds) {
-        tx.Commit();
         outcome =
             "resend of " + ForLog(game) + " " + std::to_string(amount) + ", answered as before";
         return previous->answer;
@@ -354,7 +360,6 @@ std::string RequestHandler::PlayGame(const RequestData& data, const std::string&
         m_ledger.SaveRun(tx, id, run, now, answer);
         ForgetOldRuns(tx, now);
     }
-    tx.Commit();
     return answer;
 }
 
@@ -380,19 +385,21 @@ std::string RequestHandler::GetBlock(const std::string& id, DateTime now, std::s
         device = m_ledger.FindDevice(tx, id);
         tx.Commit();
     }
-    if (!device) {
-        auto tx = m_ledger.Begin(true);
-        device = Ensure(tx, id, now);
-        tx.Commit();
-    }
+    if (!device)
+        device = m_ledger.Write([&](Ledger::Transaction& tx) { return Ensure(tx, id, now); });
     outcome = device->blocked ? "blocked" : "not blocked";
     return WriteMackStates(device->blocked);
 }
 
 std::string RequestHandler::Redeem(const RequestData& data, const std::string& id, DateTime now,
                                    std::string& outcome) {
+    return m_ledger.Write(
+        [&](Ledger::Transaction& tx) { return Redeem(tx, data, id, now, outcome); });
+}
+
+std::string RequestHandler::Redeem(Ledger::Transaction& tx, const RequestData& data,
+                                   const std::string& id, DateTime now, std::string& outcome) {
     const auto pack = Config()->FindPackByCash(data.package);
-    auto tx = m_ledger.Begin(true);
     Device device = Ensure(tx, id, now);
     std::string refusal;
     if (device.blocked) {
@@ -416,14 +423,18 @@ std::string RequestHandler::Redeem(const RequestData& data, const std::string& i
     } else {
         outcome = "refused (" + refusal + "), balance " + std::to_string(device.balance);
     }
-    tx.Commit();
     return WriteUploadRespond(refusal.empty(), device.balance, now.ToString(),
                               device.wheelEnd.ToString());
 }
 
 std::string RequestHandler::ReduceTime(const std::string& id, DateTime now, std::string& outcome) {
+    return m_ledger.Write(
+        [&](Ledger::Transaction& tx) { return ReduceTime(tx, id, now, outcome); });
+}
+
+std::string RequestHandler::ReduceTime(Ledger::Transaction& tx, const std::string& id, DateTime now,
+                                       std::string& outcome) {
     const int64_t allowed = WaitShorteningsAllowed();
-    auto tx = m_ledger.Begin(true);
     Device device = Ensure(tx, id, now);
     std::optional<WaitAllowance> allowance = m_ledger.FindWaitAllowance(tx, id);
     const bool spent = !allowance || allowance->used >= allowed;
@@ -434,7 +445,6 @@ std::string RequestHandler::ReduceTime(const std::string& id, DateTime now, std:
         ++allowance->used;
         m_ledger.SetWaitAllowance(tx, id, *allowance);
     }
-    tx.Commit();
     outcome = (device.wheelEnd > now && spent ? "no wait-shortening left, " : "") +
               std::string("wheel due at ") + device.wheelEnd.ToString();
     return WriteDataAnswer(id, device.balance, device.name, now.ToString(),

@@ -66,6 +66,13 @@ private:
     std::string Redeem(const RequestData& data, const std::string& id, DateTime now,
                        std::string& outcome);
     std::string ReduceTime(const std::string& id, DateTime now, std::string& outcome);
+    // The write calls' bodies, run by the ledger's writer inside a group commit.
+    std::string PlayGame(Ledger::Transaction& tx, const RequestData& data, const std::string& id,
+                         DateTime now, std::string& outcome);
+    std::string Redeem(Ledger::Transaction& tx, const RequestData& data, const std::string& id,
+                       DateTime now, std::string& outcome);
+    std::string ReduceTime(Ledger::Transaction& tx, const std::string& id, DateTime now,
+                           std::string& outcome);
 
     Device Ensure(Ledger::Transaction& tx, const std::string& id, DateTime now);
     void RefillWaitAllowance(const std::string& id, DateTime now);

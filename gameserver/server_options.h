@@ -11,6 +11,8 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 5000;                   ///< 0 binds any free port (see GameServer::Port)
     std::string dataDir;               ///< holds the database; created when missing
+    /// "postgresql://..." keeps the books there instead, shared with other server processes.
+    std::string database;
     std::string configDocumentPath;    ///< remote configuration file; empty = built-in defaults
     std::string protocolKey;           ///< 16 uppercase hexadecimal characters; never logged
     double wheelPeriodHours = 24;      ///< wait between two paid wheel prizes

@@ -118,22 +118,8 @@ ObjectTemplate StarTemplate() {
         Sprite2D(picture, "star", Color::Rgb8(255, 220, 80),
                  {tune::kStarRadius * 2.2f, tune::kStarRadius * 2.2f}, 7);
         auto* anim = root.AddComponent<Animator>();
-        anim->AddState(
-            "Spin",
-            AnimationClip{
-                "Spin",
-                1.6f,
-                true,
-                {{"StarPicture", TrackProperty::RotationZ, {{0, 0}, {0.8f, 180}, {1.6f, 360}}}},
-                {}});
-        anim->AddState("StarCollactAnim",
-                       AnimationClip{"StarCollactAnim",
-                                     0.5f,
-                                     false,
-                                     {{"StarPicture", TrackProperty::ScaleX, {{0, 1}, {0.5f, 2}}},
-                                      {"StarPicture", TrackProperty::ScaleY, {{0, 1}, {0.5f, 2}}},
-                                      {"StarPicture", TrackProperty::Alpha, {{0, 1}, {0.5f, 0}}}},
-                                     {}});
+        anim->AddState("Spin", SpinClip("Spin", "StarPicture", 1.6f));
+        anim->AddState("StarCollactAnim", PickUpClip("StarCollactAnim", "StarPicture"));
         anim->defaultState = "Spin";
     });
 }

@@ -13,7 +13,6 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/body2d.h"
 #include "platform/physics/collider2d.h"
-#include "platform/physics/moved_body2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/sprite_renderer.h"
@@ -94,24 +93,8 @@ ObjectTemplate StarTemplate() {
         trigger->isTrigger = true;
         Sprite2D(area, "star", Color::Rgb8(255, 210, 60), {0.42f, 0.42f}, 8);
         auto* anim = root.AddComponent<Animator>();
-        anim->AddState(
-            "Spin",
-            AnimationClip{
-                "Spin",
-                1.2f,
-                true,
-                {{"StarArea", TrackProperty::RotationZ, {{0, 0}, {0.6f, 180}, {1.2f, 360}}}},
-                {}});
-        anim->AddState(
-            "StarCallactionAnim",
-            AnimationClip{"StarCallactionAnim",
-                          0.5f,
-                          false,
-                          {{"StarArea", TrackProperty::ScaleX, {{0, 1}, {0.5f, 1.9f}}},
-                           {"StarArea", TrackProperty::ScaleY, {{0, 1}, {0.5f, 1.9f}}},
-                           {"StarArea", TrackProperty::PositionY, {{0, 0}, {0.5f, 0.6f}}},
-                           {"StarArea", TrackProperty::Alpha, {{0, 1}, {0.5f, 0}}}},
-                          {}});
+        anim->AddState("Spin", SpinClip("Spin", "StarArea", 1.2f));
+        anim->AddState("StarCallactionAnim", PickUpClip("StarCallactionAnim", "StarArea"));
         anim->defaultState = "Spin";
     });
 }
@@ -205,11 +188,7 @@ void BuildDipDop() {
     manager->BlockColor = {Color::Rgb8(90, 220, 160), Color::Rgb8(110, 190, 255),
                            Color::Rgb8(255, 200, 90), Color::Rgb8(200, 140, 255)};
 
-    SceneObject* remover = CreateObject("Destroyer");
-    remover->SetLayer(kRemoverLayer);
-    remover->AddComponent<MovedBody2D>();
-    remover->AddComponent<BoxCollider2D>()->size = {0.3f, 4};
-    remover->AddComponent<Destroyer>()->Offset = tune::kRemoverOffset;
+    CameraRiddenRemover<Destroyer>("Destroyer", kRemoverLayer, {0.3f, 4}, tune::kRemoverOffset);
 }
 
 }  // namespace scenes

@@ -60,4 +60,19 @@ void IsolateLayers(std::initializer_list<int> layers) {
         for (int b : layers) Physics2D::SetLayerCollision(a, b, false);
 }
 
+AnimationClip PickUpClip(const std::string& name, const std::string& path) {
+    return AnimationClip{name,
+                         0.5f,
+                         false,
+                         {{path, TrackProperty::ScaleX, {{0, 1}, {0.5f, 2}}},
+                          {path, TrackProperty::ScaleY, {{0, 1}, {0.5f, 2}}},
+                          {path, TrackProperty::Alpha, {{0, 1}, {0.5f, 0}}}},
+                         {}};
+}
+
+AnimationClip SpinClip(const std::string& name, const std::string& path, float seconds) {
+    return AnimationClip{
+        name, seconds, true, {{path, TrackProperty::RotationZ, {{0, 0}, {seconds / 2, 180}, {seconds, 360}}}}, {}};
+}
+
 }  // namespace scenes

@@ -4,9 +4,13 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/anim/animation_clip.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/math/color.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/moved_body2d.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace scenes {
@@ -30,5 +34,23 @@ ah::SpriteRenderer* Sprite2D(ah::SceneObject* obj, const std::string& shape, ah:
 /// Starts the scene's collision matrix afresh with none of `layers` meeting each other; the
 /// scene then allows the pairs it needs.
 void IsolateLayers(std::initializer_list<int> layers);
+
+/// A pick-up: the picture at `path` swells to twice its size and fades out in half a second.
+ah::AnimationClip PickUpClip(const std::string& name, const std::string& path);
+/// The picture at `path` turning a full circle every `seconds`, looping.
+ah::AnimationClip SpinClip(const std::string& name, const std::string& path, float seconds);
+
+/// A remover of type `Remover` (a CameraRemover) riding with the camera at `offset`: a
+/// code-moved body and a solid box of `size` on `layer`.
+template <class Remover>
+Remover* CameraRiddenRemover(const std::string& name, int layer, ah::Vec2 size, ah::Vec2 offset) {
+    ah::SceneObject* obj = ah::CreateObject(name);
+    obj->SetLayer(layer);
+    obj->AddComponent<ah::MovedBody2D>();
+    obj->AddComponent<ah::BoxCollider2D>()->size = size;
+    auto* remover = obj->AddComponent<Remover>();
+    remover->Offset = offset;
+    return remover;
+}
 
 }  // namespace scenes

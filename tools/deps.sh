@@ -6,7 +6,7 @@ PACKAGES=(
   cmake ninja-build pkgconf g++ clang libclang-rt-14-dev
   libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   nlohmann-json3-dev libcpp-httplib-dev libssl-dev libsqlite3-dev libhowardhinnant-date-dev
-  libboost1.81-dev
+  libboost1.81-dev libpq-dev postgresql
   libtomlplusplus-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core ca-certificates xvfb xauth
 )

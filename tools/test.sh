@@ -9,6 +9,18 @@ tools/deps.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
+# A throwaway PostgreSQL cluster for the game server's shared-books tests, on a Unix socket in a
+# temporary folder, stopped on exit. PostgreSQL refuses root, so root's CI runs it as postgres.
+pg() { if [ "$(id -u)" -eq 0 ]; then su postgres -s /bin/sh -c "$*"; else sh -c "$*"; fi; }
+pg_bin=$(pg_config --bindir)
+pg_dir=$(mktemp -d)
+[ "$(id -u)" -eq 0 ] && chown postgres "$pg_dir"
+pg "'$pg_bin/initdb' -D '$pg_dir/db' -A trust -U ah >'$pg_dir/initdb.log' 2>&1 && \
+  '$pg_bin/pg_ctl' -D '$pg_dir/db' -o \"-k '$pg_dir' -c listen_addresses='' -c max_connections=300\" \
+  -l '$pg_dir/log' -w start >/dev/null"
+trap "pg \"'$pg_bin/pg_ctl' -D '$pg_dir/db' -m fast stop\" >/dev/null 2>&1; rm -rf '$pg_dir'" EXIT
+export ARCADEHUB_TEST_POSTGRES="postgresql://ah@/postgres?host=$pg_dir"
+
 echo "== layers"
 tools/check-includes.sh
 

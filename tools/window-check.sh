@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Plays the hub in a real window under Xvfb: the Avoid Box button fades into the game, a tap
-# starts the run and the held pointer steers; checks the screenshot and the scene the window shows.
+# Plays the hub in a real window under Xvfb: a first start signs in and reaches the games, the
+# Avoid Box tile fades into the game, a tap starts the run and the held pointer steers; checks the
+# screenshot and the scene the window shows, and that the run ends with its script.
 set -euo pipefail
 bin=${1:-build/arcadehub}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-# At 540x960 the reference space is halved: the Avoid Box button sits at (270, 620).
+# At 540x960 the reference space is halved. A fresh install first signs in (Continue with
+# Facebook, then the simulated account), passes the welcome panel and the permission request;
+# then the Avoid Box tile sits at (97, 475).
 cat >"$out/script.txt" <<SCRIPT
-wait 1
-tap 270 620
+wait 2
+tap 270 265
+wait 0.5
+tap 270 435
+wait 3
+tap 270 240
+wait 0.5
+tap 270 470
+wait 0.5
+tap 97 475
 wait 1.5
 tap 270 300
 press 270 200

@@ -37,10 +37,6 @@ void BumpyWheel_GameManager::OnStarted() {
     });
 }
 
-bool BumpyWheel_GameManager::StartedThisFrame() const {
-    return m_startFrame == ah::Time::FrameCount();
-}
-
 void BumpyWheel_GameManager::OnFrame() {
     ah::SceneObject* ball = Ball.Get();
     auto* body = ball ? ball->GetComponent<ah::Body2D>() : nullptr;
@@ -50,7 +46,7 @@ void BumpyWheel_GameManager::OnFrame() {
                 !ah::EventSystem::CurrentSelected()) {
                 if (ah::SceneObject* tap = TabToStarMessage.Get()) tap->SetActive(false);
                 MainGameManager::gameMode = GameMode::Play;
-                m_startFrame = ah::Time::FrameCount();
+                startFrame.Mark();
                 if (body) {
                     body->SetType(ah::BodyType::Dynamic);
                     body->AddForce(kLaunch);

@@ -2,6 +2,7 @@
 // The Bumpy Wheel manager: the start tap launches the ball, a pause freezes it and the next
 // moment of play sets it off again with the velocity it had; stars are made here.
 #include "core/ResumeSubscription.h"
+#include "core/RunStartFrame.h"
 #include "platform/engine/engine.h"
 #include "platform/math/vec.h"
 
@@ -31,12 +32,11 @@ public:
     void ResumeGameNow();
 
     /// The run began on this frame's press, which therefore turns nothing.
-    bool StartedThisFrame() const;
+    RunStartFrame startFrame;
 
 private:
     ah::Vec3 Velocity;
     // The ball was frozen by a pause and waits to be set off again.
     bool m_frozen = false;
-    long m_startFrame = -1;
     ResumeSubscription m_resume;
 };

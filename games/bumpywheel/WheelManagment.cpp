@@ -69,7 +69,7 @@ void WheelManagment::WheelSackeingAndVibrate() {
 
 void WheelManagment::OnFrame() {
     if (MainGameManager::gameMode != GameMode::Play || !ah::Input::PointerHeld()) return;
-    if (BumpyWheel_GameManager* m = BumpyWheel_GameManager::inst.Get(); m && m->StartedThisFrame())
+    if (BumpyWheel_GameManager* m = BumpyWheel_GameManager::inst.Get(); m && m->startFrame.IsNow())
         return;
     const ah::Vec2 p = ah::Input::PointerPosition();
     const int halfWidth = ah::Screen::Width() / 2, halfHeight = ah::Screen::Height() / 2;

@@ -49,7 +49,7 @@ void DipDop_BallManagment::OnFrame() {
     if (trail) trail->time = kPlayTrail;
     DipDop_GameManager* manager = DipDop_GameManager::inst.Get();
     if (ah::Input::PointerDown() && ah::Input::PointerPosition().y < ah::Screen::Height() / 2 &&
-        !ah::EventSystem::CurrentSelected() && !(manager && manager->StartedThisFrame())) {
+        !ah::EventSystem::CurrentSelected() && !(manager && manager->startFrame.IsNow())) {
         if (body) body->AddForce(kPush);
         return;
     }

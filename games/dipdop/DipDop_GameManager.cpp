@@ -34,17 +34,13 @@ void DipDop_GameManager::OnStarted() {
     MainGameManager::gameMode = GameMode::Start;
 }
 
-bool DipDop_GameManager::StartedThisFrame() const {
-    return m_startFrame == ah::Time::FrameCount();
-}
-
 void DipDop_GameManager::OnFrame() {
     if (MainGameManager::gameMode == GameMode::Start && ah::Input::PointerDown() &&
         ah::Input::PointerPosition().y < ah::Screen::Height() / 2 &&
         !ah::EventSystem::CurrentSelected()) {
         if (ah::SceneObject* tap = TapToStart_btn.Get()) tap->SetActive(false);
         MainGameManager::gameMode = GameMode::Play;
-        m_startFrame = ah::Time::FrameCount();
+        startFrame.Mark();
         if (ah::SceneObject* ball = ah::Find("Ball"))
             if (auto* body = ball->GetComponent<ah::Body2D>()) body->SetType(ah::BodyType::Dynamic);
     }

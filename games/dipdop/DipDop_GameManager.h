@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ResumeSubscription.h"
+#include "core/RunStartFrame.h"
 #include "platform/engine/engine.h"
 #include "platform/math/color.h"
 #include "platform/ui/text.h"
@@ -40,13 +41,12 @@ public:
     void ResumeGameNaw();
 
     /// The run began on this frame's press, which therefore pushes nothing.
-    bool StartedThisFrame() const;
+    RunStartFrame startFrame;
 
 private:
     bool Issafe = true;
     float LastimgWidght = 0;
     float Lastpos = 0;
     float TimeCounter = 0;
-    long m_startFrame = -1;
     ResumeSubscription m_resume;
 };

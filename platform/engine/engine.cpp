@@ -167,6 +167,15 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
 
 SceneObject* Engine::Instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation,
                                  SceneObject* parent) {
+    return InstantiateTemplate(tmpl, &position, &rotation, parent);
+}
+
+SceneObject* Engine::Instantiate(const ObjectTemplate& tmpl) {
+    return InstantiateTemplate(tmpl, nullptr, nullptr, nullptr);
+}
+
+SceneObject* Engine::InstantiateTemplate(const ObjectTemplate& tmpl, const Vec3* position,
+                                         const Quat* rotation, SceneObject* parent) {
     ++m_buildDepth;
     SceneObject* root = CreateObject(tmpl.Name().empty() ? "Object" : tmpl.Name(), parent);
     try {
@@ -174,8 +183,8 @@ SceneObject* Engine::Instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat
     } catch (const std::exception& e) {
         Log::Error("Building template \"" + tmpl.Name() + "\" failed: " + e.what());
     }
-    root->SetPosition(position);
-    root->SetRotation(rotation);
+    if (position) root->SetPosition(*position);
+    if (rotation) root->SetRotation(*rotation);
     --m_buildDepth;
     if (m_buildDepth == 0) {
         std::vector<SceneObject*> built;

@@ -86,6 +86,8 @@ public:
     SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
     SceneObject* Instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation = {},
                              SceneObject* parent = nullptr);
+    /// Copies the template with the position and rotation its builder gave the root.
+    SceneObject* Instantiate(const ObjectTemplate& tmpl);
     /// Copies a live object with its current state (components must be cloneable).
     SceneObject* Instantiate(const SceneObject& original, Vec3 position, Quat rotation = {},
                              SceneObject* parent = nullptr);
@@ -176,6 +178,8 @@ private:
     }
     void IndexRemoved();
 
+    SceneObject* InstantiateTemplate(const ObjectTemplate& tmpl, const Vec3* position,
+                                     const Quat* rotation, SceneObject* parent);
     void ComponentAttached(SceneComponent* c);
     void ObjectActivationChanged(SceneObject& obj, bool nowActive);
     void ComponentEnabledChanged(SceneComponent* c);

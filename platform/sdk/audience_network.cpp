@@ -92,21 +92,21 @@ bool RewardedVideoAd::Show() {
         plan.videoSeconds >= 0 ? plan.videoSeconds : SimSettings::Ads().videoSeconds;
     std::weak_ptr<RewardedVideoAd> weak = weak_from_this();
 
-    OverlaySpec spec;
-    spec.title = "Sponsored video";
-    spec.subtitle = "Audience Network";
-    spec.countdownSeconds = length;
-    spec.buttons.push_back({"SdkOverlay_Close", "X", 400, 680, 110, 110, [weak] {
-                                if (auto self = weak.lock()) self->CloseVideo();
-                            }});
-    spec.buttons.push_back({"SdkOverlay_Learn", "Learn more", 0, -560, 520, 130, [weak] {
-                                if (auto self = weak.lock()) {
-                                    auto ad = self;
-                                    SimClock::After(
-                                        0, [ad] { ad->Deliver(ad->RewardedVideoAdDidClick); });
-                                }
-                            }});
-    m_overlay = SimOverlay::Show(spec);
+    OverlayLayout layout;
+    layout.title = "Sponsored video";
+    layout.subtitle = "Audience Network";
+    layout.countdownSeconds = length;
+    layout.buttons.push_back({"SdkOverlay_Close", "X", 400, 680, 110, 110, [weak] {
+                                  if (auto self = weak.lock()) self->CloseVideo();
+                              }});
+    layout.buttons.push_back({"SdkOverlay_Learn", "Learn more", 0, -560, 520, 130, [weak] {
+                                  if (auto self = weak.lock()) {
+                                      auto ad = self;
+                                      SimClock::After(
+                                          0, [ad] { ad->Deliver(ad->RewardedVideoAdDidClick); });
+                                  }
+                              }});
+    m_overlay = SimOverlay::Show(layout);
 
     // The impression is logged as the video starts.
     for (int i = 0; i < plan.impressions; ++i)

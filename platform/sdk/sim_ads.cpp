@@ -171,7 +171,7 @@ bool FullScreenAd::Show() {
     m_state = State::Showing;
     m_selfWhileShowing = shared_from_this();
 
-    OverlaySpec spec;
+    OverlayLayout spec;
     spec.title = "Advertisement";
     spec.subtitle = SimAds::Name(m_network);
     spec.buttons.push_back({"SdkOverlay_Close", "X", 400, 680, 110, 110, [weak] {

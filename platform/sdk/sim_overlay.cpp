@@ -41,30 +41,30 @@ SceneObject* Child(const Ref<SceneObject>& overlay, const std::string& name) {
 
 }  // namespace
 
-Ref<SceneObject> SimOverlay::Show(const OverlaySpec& spec) {
+Ref<SceneObject> SimOverlay::Show(const OverlayLayout& layout) {
     SceneObject* root = UiCanvas("SdkOverlay", kSortingOrder);
     Engine::Get().KeepAcrossScenes(root);
     SceneObject* dim = UiPanel(root, "SdkOverlay_Dim", {0, 0}, {1, 1}, kDim);
     dim->GetComponent<Image>()->raycastTarget = true;  // nothing behind the advert gets taps
     SceneObject* card =
         UiImage(dim, "SdkOverlay_Card", {0, 0}, {960, 1500}, Sprite{"rounded_box", kCard, ""});
-    UiText(card, "SdkOverlay_Title", {0, 640}, {880, 100}, spec.title, 64, kText);
-    UiText(card, "SdkOverlay_Subtitle", {0, 550}, {880, 70}, spec.subtitle, 40, kMuted);
-    if (spec.media) {
+    UiText(card, "SdkOverlay_Title", {0, 640}, {880, 100}, layout.title, 64, kText);
+    UiText(card, "SdkOverlay_Subtitle", {0, 550}, {880, 70}, layout.subtitle, 40, kMuted);
+    if (layout.media) {
         SceneObject* screen =
             UiImage(card, "SdkOverlay_Video", {0, 120}, {880, 640}, Sprite{"box", kScreen, ""});
         UiImage(screen, "SdkOverlay_Play", {0, 0}, {200, 200}, Sprite{"triangle", kMuted, ""})
             ->SetLocalEulerAngles({0, 0, -90});
     }
-    if (spec.countdownSeconds > 0) {
+    if (layout.countdownSeconds > 0) {
         SceneObject* label =
             UiText(card, "SdkOverlay_Countdown", {0, -300}, {600, 140}, "", 110, kText);
         auto* countdown = root->AddComponent<OverlayCountdown>();
         countdown->label = label->GetComponent<Text>();
-        countdown->endsAt = SimClock::Now() + spec.countdownSeconds;
+        countdown->endsAt = SimClock::Now() + layout.countdownSeconds;
         countdown->OnFrame();
     }
-    for (const OverlayButton& b : spec.buttons)
+    for (const OverlayButton& b : layout.buttons)
         UiButton(card, b.name, {b.x, b.y}, {b.width, b.height}, Sprite{"rounded_box", kButton, ""},
                  b.label, b.onClick);
     return root;

@@ -20,7 +20,7 @@ struct OverlayButton {
     std::function<void()> onClick;
 };
 
-struct OverlaySpec {
+struct OverlayLayout {
     std::string title;     ///< the card's heading, e.g. "Sponsored video"
     std::string subtitle;  ///< who shows it
     /// The video screen in the middle of the card; off for a service's dialog.
@@ -36,7 +36,7 @@ public:
     static constexpr int kSortingOrder = 100;
 
     /// Shows a new overlay; returns its root ("SdkOverlay").
-    static Ref<SceneObject> Show(const OverlaySpec& spec);
+    static Ref<SceneObject> Show(const OverlayLayout& layout);
     /// Removes it (nothing when already gone).
     static void Close(const Ref<SceneObject>& overlay);
     /// Shows or hides one of its buttons by name.

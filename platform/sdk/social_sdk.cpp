@@ -123,7 +123,7 @@ void OpenDialog(const std::string& title, const std::string& message,
                 std::function<void()> onCancel) {
     State& s = S();
     if (s.dialog) CloseDialog();
-    sdk::OverlaySpec spec;
+    sdk::OverlayLayout spec;
     spec.title = title;
     spec.subtitle = message;
     spec.media = false;

@@ -118,18 +118,18 @@ void Vidora::Show(const std::string& placementId, std::function<void(ShowResult)
     const AdSimSettings& settings = SimSettings::Ads();
     const double length = plan.videoSeconds >= 0 ? plan.videoSeconds : settings.videoSeconds;
 
-    OverlaySpec spec;
-    spec.title = "Sponsored video";
-    spec.subtitle = g_net.testMode ? "Vidora (test ad)" : "Vidora";
-    spec.countdownSeconds = length;
+    OverlayLayout layout;
+    layout.title = "Sponsored video";
+    layout.subtitle = g_net.testMode ? "Vidora (test ad)" : "Vidora";
+    layout.countdownSeconds = length;
     std::weak_ptr<Showing> weak = s;
-    spec.buttons.push_back({"SdkOverlay_Close", "X", 400, 680, 110, 110, [weak] {
-                                if (auto x = weak.lock()) Finish(x, ShowResult::Skipped);
-                            }});
-    spec.buttons.push_back({"SdkOverlay_Skip", "Skip video", 0, -560, 520, 130, [weak] {
-                                if (auto x = weak.lock()) Finish(x, ShowResult::Skipped);
-                            }});
-    s->overlay = SimOverlay::Show(spec);
+    layout.buttons.push_back({"SdkOverlay_Close", "X", 400, 680, 110, 110, [weak] {
+                                  if (auto x = weak.lock()) Finish(x, ShowResult::Skipped);
+                              }});
+    layout.buttons.push_back({"SdkOverlay_Skip", "Skip video", 0, -560, 520, 130, [weak] {
+                                  if (auto x = weak.lock()) Finish(x, ShowResult::Skipped);
+                              }});
+    s->overlay = SimOverlay::Show(layout);
     if (settings.skipAfterSeconds > 0) {
         SimOverlay::SetButtonShown(s->overlay, "SdkOverlay_Skip", false);
         SimClock::After(settings.skipAfterSeconds, [weak] {

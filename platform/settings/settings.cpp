@@ -29,7 +29,18 @@ namespace fs = std::filesystem;
 
 constexpr size_t kKeyLength = 16;
 
-enum class Check { Any, NotEmpty, ServerUrl, Url, Key, Listen, Path, Internet, Permission };
+enum class Check {
+    Any,
+    NotEmpty,
+    ServerUrl,
+    Url,
+    Key,
+    Listen,
+    Path,
+    Internet,
+    Permission,
+    Database
+};
 
 struct Entry {
     std::string_view table;  // "" for the top level
@@ -49,6 +60,7 @@ const Entry kEntries[] = {
     {"server", "listen", &Settings::serverListen, Check::Listen},
     {"server", "config_document", &Settings::serverConfigDocument, Check::Path},
     {"server", "data_dir", &Settings::serverDataDir, Check::Path},
+    {"server", "database", &Settings::serverDatabase, Check::Database},
     {"ads", "facebook_interstitial_id", &Settings::facebookInterstitialId, Check::Any},
     {"ads", "facebook_interstitial_id2", &Settings::facebookInterstitialId2, Check::Any},
     {"ads", "facebook_rewarded_id", &Settings::facebookRewardedId, Check::Any},
@@ -155,6 +167,11 @@ std::string Problem(const Entry& e, std::string_view value) {
             return IsListen(value) ? "" : "must be HOST:PORT with a port from 0 to 65535";
         case Check::Path:
             return value.empty() ? "must not be empty" : "";
+        case Check::Database:
+            return value.empty() || value.starts_with("postgresql://") ||
+                           value.starts_with("postgres://")
+                       ? ""
+                       : "must be empty (SQLite) or a postgresql:// address";
         case Check::Internet:
             return value == "auto" || value == "online" || value == "offline"
                        ? ""

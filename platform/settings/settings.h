@@ -56,6 +56,9 @@ struct Settings {
     std::string serverConfigDocument = DefaultServerConfigDocument();
     /// Where the reference server keeps its data.
     std::string serverDataDir = DefaultDataDir();
+    /// The server's books: empty for SQLite in the data folder, or "postgresql://..." for a
+    /// database that several server processes share.
+    std::string serverDatabase;
 };
 
 /// Reads the settings file at `path` into `out`, starting from the defaults. A missing file

@@ -85,6 +85,17 @@ const Golden kGoldens[] = {
     {"ColorPath", 7,
      "wait 0.5\ntap 540 700\nwait 2.2\ntap 540 700\nwait 1.5\ntap 540 700\nwait 3\n",
      "cfc4e1de7e32ec8b"},
+    {"DipDop", 7,
+     "wait 0.5\ntap 540 400\nwait 1.2\ntap 540 400\nwait 0.6\ntap 540 400\nwait 1.5\n"
+     "tap 540 400\nwait 3\n",
+     "10283dab0e718b9e"},
+    {"BumpyWheel", 7,
+     "wait 0.5\ntap 540 1400\npress 200 400\nwait 0.8\nrelease\npress 900 400\nwait 0.6\n"
+     "release\nwait 3\n",
+     "1e05efab15affa1a"},
+    {"PassTheLine", 7,
+     "wait 0.5\ntap 540 400\nwait 1.1\ntap 540 400\nwait 0.7\ntap 540 400\nwait 3\n",
+     "c119f2a235dbc6c5"},
 };
 
 TEST(GoldenReplay, EachGameEndsInItsStoredState) {

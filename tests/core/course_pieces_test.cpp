@@ -71,10 +71,15 @@ protected:
 TEST_F(CoursePieces, RemoverRidesWithTheCameraAndReplacesEachSolidOnce) {
     ah::Ref<ah::SceneObject> block, coin;
     Build([&] {
-        // A capsule is three shapes: it still goes once and asks for one block.
+        // A block of two colliders meets the remover twice: it still goes once and asks for
+        // one block.
         block = ah::CreateObject("Block");
         block->SetPosition({0, 3, 0});
-        block->AddComponent<ah::CapsuleCollider2D>()->size = {3, 0.4f};
+        for (float x : {-1.f, 1.f}) {
+            auto* shape = block->AddComponent<ah::BoxCollider2D>();
+            shape->size = {1.5f, 0.4f};
+            shape->offset = {x, 0};
+        }
         coin = ah::CreateObject("Coin");
         coin->SetPosition({2, 5, 0});
         auto* t = coin->AddComponent<ah::CircleCollider2D>();

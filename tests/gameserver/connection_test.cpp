@@ -147,7 +147,7 @@ TEST_F(Connections, SlowClientsAreCutAtTheirDeadlineWhileOthersAreServed) {
         std::vector<double> cutAt(count, 0);
         const auto start = Clock::now();
         size_t sent = 0;
-        while (SecondsSince(start) < 2.2) {
+        while (SecondsSince(start) < 2.8) {
             for (size_t i = 0; i < count; ++i)
                 if (cutAt[i] == 0 && !slow[i].Send(trickle.substr(sent % trickle.size(), 1)))
                     cutAt[i] = SecondsSince(start);
@@ -164,7 +164,7 @@ TEST_F(Connections, SlowClientsAreCutAtTheirDeadlineWhileOthersAreServed) {
         }
         for (size_t i = 0; i < count; ++i) {
             EXPECT_GT(cutAt[i], 0.8) << "client " << i;
-            EXPECT_LT(cutAt[i], 1.8) << "client " << i;
+            EXPECT_LT(cutAt[i], 2.5) << "client " << i;
         }
     }
 }

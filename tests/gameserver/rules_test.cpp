@@ -7,7 +7,7 @@
 namespace ah::gameserver::testing {
 namespace {
 
-using Rules = ServerFixture;
+using Rules = BackendFixture;
 
 std::vector<std::string> Members(const nlohmann::ordered_json& json) {
     std::vector<std::string> names;
@@ -15,7 +15,7 @@ std::vector<std::string> Members(const nlohmann::ordered_json& json) {
     return names;
 }
 
-TEST_F(Rules, SignInCreatesTheDeviceWithTenCoinsAndAnswersDatesThatParseBack) {
+TEST_P(Rules, SignInCreatesTheDeviceWithTenCoinsAndAnswersDatesThatParseBack) {
     auto first = Record();
     first["name"] = "Player";
     const auto answer = Call("login/", first);
@@ -35,13 +35,13 @@ TEST_F(Rules, SignInCreatesTheDeviceWithTenCoinsAndAnswersDatesThatParseBack) {
     EXPECT_EQ(EntryCount(), 1u) << "the ten coins are one ledger credit, made once";
 }
 
-TEST_F(Rules, LowercaseDeviceIdsAreTheSameDevice) {
+TEST_P(Rules, LowercaseDeviceIdsAreTheSameDevice) {
     Call("login/", Record("a1b2c3d4e5f6"));
     Call("playGame/", Upload("DD_AvoidBox", 5, true, "a1b2c3d4e5f6"));
     EXPECT_EQ(Balance("A1B2C3D4E5F6"), 15);
 }
 
-TEST_F(Rules, RunUploadCreditsWhenFlaggedAndWithinTheGamesCap) {
+TEST_P(Rules, RunUploadCreditsWhenFlaggedAndWithinTheGamesCap) {
     options.gameCaps["DD_TwoCars"] = 50;
     Open();
     struct Case {
@@ -79,7 +79,7 @@ TEST_F(Rules, RunUploadCreditsWhenFlaggedAndWithinTheGamesCap) {
     }
 }
 
-TEST_F(Rules, ResendWithinTheWindowGetsTheFirstAnswerAndIsNotPaidTwice) {
+TEST_P(Rules, ResendWithinTheWindowGetsTheFirstAnswerAndIsNotPaidTwice) {
     const std::string body = crypto::SealEnvelope(Upload("DD_AvoidBox", 12).dump(), kTestKey);
     const HandlerResult first = H().Handle("playGame/", body);
     ASSERT_EQ(first.status, 200);
@@ -103,7 +103,7 @@ TEST_F(Rules, ResendWithinTheWindowGetsTheFirstAnswerAndIsNotPaidTwice) {
     EXPECT_EQ(EntryCount(), 5u);
 }
 
-TEST_F(Rules, WheelPrizeIsPaidOnlyWhenDueAndStartsTheNextPeriod) {
+TEST_P(Rules, WheelPrizeIsPaidOnlyWhenDueAndStartsTheNextPeriod) {
     Call("login/", Record());
     const auto paid = Call("playGame/", Upload("RPL_Spinner", 20));
     EXPECT_EQ(paid["success"], true);
@@ -130,14 +130,14 @@ TEST_F(Rules, WheelPrizeIsPaidOnlyWhenDueAndStartsTheNextPeriod) {
     EXPECT_EQ(ParseDate(due["endtime"]), now.AddHours(24).AddSeconds(-1));
 }
 
-TEST_F(Rules, WheelPeriodIsASetting) {
+TEST_P(Rules, WheelPeriodIsASetting) {
     options.wheelPeriodHours = 2.5;
     Open();
     const auto paid = Call("playGame/", Upload("RPL_Spinner", 10));
     EXPECT_EQ(ParseDate(paid["endtime"]), now.AddMinutes(150));
 }
 
-TEST_F(Rules, TimeMovesTheWheelEndThirtyMinutesEarlierButNeverBeforeNow) {
+TEST_P(Rules, TimeMovesTheWheelEndThirtyMinutesEarlierButNeverBeforeNow) {
     Call("login/", Record());  // the sign-in gives the day's wait-shortening videos
     Call("playGame/", Upload("RPL_Spinner", 10));
     const DateTime end = now.AddHours(24).AddSeconds(-1);
@@ -157,7 +157,7 @@ TEST_F(Rules, TimeMovesTheWheelEndThirtyMinutesEarlierButNeverBeforeNow) {
     EXPECT_EQ(Call("playGame/", Upload("RPL_Spinner", 10))["junkdata"], 30);
 }
 
-TEST_F(Rules, GetBlockAnswersTheDevicesFlag) {
+TEST_P(Rules, GetBlockAnswersTheDevicesFlag) {
     auto answer = Call("getBlock/", Record());
     EXPECT_EQ(Members(answer), std::vector<std::string>{"block"});
     EXPECT_EQ(answer["block"], false);
@@ -168,7 +168,7 @@ TEST_F(Rules, GetBlockAnswersTheDevicesFlag) {
     EXPECT_EQ(Call("getBlock/", Record())["block"], false);
 }
 
-TEST_F(Rules, RedeemDebitsThePackFoundByItsCashValueAndRecordsIt) {
+TEST_P(Rules, RedeemDebitsThePackFoundByItsCashValueAndRecordsIt) {
     Grant(5990);                                          // 6000 coins
     const auto answer = Call("redeem/", Redemption(25));  // pack 2: 2500 coins
     EXPECT_EQ(answer["success"], true);
@@ -186,7 +186,7 @@ TEST_F(Rules, RedeemDebitsThePackFoundByItsCashValueAndRecordsIt) {
     EXPECT_EQ(H().Books().LastRedemption(tx, kDevice), now);
 }
 
-TEST_F(Rules, RedeemRefusals) {
+TEST_P(Rules, RedeemRefusals) {
     Grant(5990);
     struct Case {
         const char* why;
@@ -214,7 +214,7 @@ TEST_F(Rules, RedeemRefusals) {
     EXPECT_EQ(H().Books().RedemptionCount(tx, kDevice), 0);
 }
 
-TEST_F(Rules, OneRedemptionPerDevicePerDay) {
+TEST_P(Rules, OneRedemptionPerDevicePerDay) {
     Grant(5990);
     EXPECT_EQ(Call("redeem/", Redemption(10))["success"], true);  // 1000 coins
     now = now.AddHours(23).AddMinutes(59);
@@ -229,13 +229,13 @@ TEST_F(Rules, OneRedemptionPerDevicePerDay) {
     EXPECT_EQ(Balance(), 4000);
 }
 
-TEST_F(Rules, TenCharacterNumbersMayBeAnyLetters) {
+TEST_P(Rules, TenCharacterNumbersMayBeAnyLetters) {
     Grant(990);
     EXPECT_EQ(Call("redeem/", Redemption(10, "abcdéfghij"))["success"], true)
         << "ten characters, eleven bytes";
 }
 
-TEST_F(Rules, ConcurrentUploadsAllCount) {
+TEST_P(Rules, ConcurrentUploadsAllCount) {
     Open();
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
@@ -248,6 +248,9 @@ TEST_F(Rules, ConcurrentUploadsAllCount) {
     for (auto& thread : threads) thread.join();
     for (int t = 0; t < 4; ++t) EXPECT_EQ(Balance("00000000000" + std::to_string(t)), 10 + 55);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, Rules, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         BackendName);
 
 }  // namespace
 }  // namespace ah::gameserver::testing

@@ -17,10 +17,10 @@ nlohmann::ordered_json RunUpload(const std::string& game, int coins, const std::
     return r;
 }
 
-class RunIds : public ServerFixture {
+class RunIds : public BackendFixture {
 protected:
     void SetUp() override {
-        ServerFixture::SetUp();
+        BackendFixture::SetUp();
         options.port = 0;
         StartServer();
     }
@@ -61,7 +61,7 @@ protected:
     std::unique_ptr<httplib::Client> client;
 };
 
-TEST_F(RunIds, ACopyIsAnsweredAsTheFirstHoweverLateAndAcrossARestart) {
+TEST_P(RunIds, ACopyIsAnsweredAsTheFirstHoweverLateAndAcrossARestart) {
     const std::string first = Send(RunUpload("DD_AvoidBox", 12, kRunA));
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(Books(), 22);
@@ -82,7 +82,7 @@ TEST_F(RunIds, ACopyIsAnsweredAsTheFirstHoweverLateAndAcrossARestart) {
     EXPECT_EQ(Entries(), 2u) << "the sign-up and the one credit";
 }
 
-TEST_F(RunIds, TwoRunsWithEqualCoinsAreBothPaidAndEachKeepsItsAnswer) {
+TEST_P(RunIds, TwoRunsWithEqualCoinsAreBothPaidAndEachKeepsItsAnswer) {
     const std::string a = Send(RunUpload("DD_AvoidBox", 12, kRunA));
     now = now.AddSeconds(1);
     const std::string b = Send(RunUpload("DD_AvoidBox", 12, kRunB));
@@ -104,7 +104,7 @@ TEST_F(RunIds, TwoRunsWithEqualCoinsAreBothPaidAndEachKeepsItsAnswer) {
     EXPECT_EQ(Books(), 84);
 }
 
-TEST_F(RunIds, UploadsWithoutARunKeepTheTimeRule) {
+TEST_P(RunIds, UploadsWithoutARunKeepTheTimeRule) {
     const std::string first = Send(Upload("DD_AvoidBox", 12));
     now = now.AddSeconds(3);
     EXPECT_EQ(Send(Upload("DD_AvoidBox", 12)), first);
@@ -117,7 +117,7 @@ TEST_F(RunIds, UploadsWithoutARunKeepTheTimeRule) {
     EXPECT_EQ(Books(), 34);
 }
 
-TEST_F(RunIds, MalformedRunIdsAreRefusedAndChangeNothing) {
+TEST_P(RunIds, MalformedRunIdsAreRefusedAndChangeNothing) {
     for (const char* run :
          {"0123", "0123456789abcdef0123456789abcdeg", "0123456789abcdef0123456789abcdef0"}) {
         const auto res = client->Post(
@@ -135,7 +135,7 @@ TEST_F(RunIds, MalformedRunIdsAreRefusedAndChangeNothing) {
     EXPECT_EQ(Books(), -1) << "no device was even created";
 }
 
-TEST_F(RunIds, AnswersAreKeptAWeekThenForgotten) {
+TEST_P(RunIds, AnswersAreKeptAWeekThenForgotten) {
     Send(RunUpload("DD_AvoidBox", 12, kRunA));
     options.runKeepDays = 1;  // a shorter setting is raised to the week
     StartServer();
@@ -151,6 +151,9 @@ TEST_F(RunIds, AnswersAreKeptAWeekThenForgotten) {
     EXPECT_FALSE(server->Handler().Books().FindRun(tx, kDevice, kRunA));
     EXPECT_TRUE(server->Handler().Books().FindRun(tx, kDevice, kRunB));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, RunIds, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         BackendName);
 
 }  // namespace
 }  // namespace ah::gameserver::testing

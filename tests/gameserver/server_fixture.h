@@ -14,6 +14,7 @@
 #include "platform/crypto/envelope.h"
 #include "platform/engine/log.h"
 #include "platform/time/date_time.h"
+#include "tests/gameserver/postgres_cluster.h"
 
 namespace ah::gameserver::testing {
 
@@ -139,6 +140,22 @@ protected:
     DateTime now;
     std::unique_ptr<RequestHandler> handler;
     std::filesystem::path m_dir;
+};
+
+enum class Backend { SQLite, PostgreSQL };
+
+inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+/// A ServerFixture whose books are in SQLite or PostgreSQL: the rules hold on both.
+class BackendFixture : public ServerFixture, public ::testing::WithParamInterface<Backend> {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        if (GetParam() == Backend::PostgreSQL)
+            options.database = PostgresCluster::Get().FreshDatabase();
+    }
 };
 
 }  // namespace ah::gameserver::testing

@@ -12,14 +12,19 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace ah::gameserver::testing {
 
 class ServerProcess {
 public:
-    /// `settings` is the TOML file the server reads; its terminal goes to `terminal`.
-    ServerProcess(std::filesystem::path settings, std::filesystem::path terminal)
-        : m_settings(std::move(settings)), m_terminal(std::move(terminal)) {}
+    /// `settings` is the TOML file the server reads; its terminal goes to `terminal`; `extra`
+    /// are more words for `serve` ("--verbose").
+    ServerProcess(std::filesystem::path settings, std::filesystem::path terminal,
+                  std::vector<std::string> extra = {})
+        : m_settings(std::move(settings)),
+          m_terminal(std::move(terminal)),
+          m_extra(std::move(extra)) {}
     ~ServerProcess() { Kill(); }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -32,9 +37,13 @@ public:
         if (m_pid == 0) {
             if (!std::freopen(m_terminal.c_str(), "w", stderr)) ::_exit(126);
             if (!std::freopen("/dev/null", "w", stdout)) ::_exit(126);
-            const std::string config = m_settings.string();
-            ::execl(ARCADEHUB_SERVER_BIN, "arcadehub-server", "serve", "--config", config.c_str(),
-                    nullptr);
+            std::vector<std::string> words = {"arcadehub-server", "serve", "--config",
+                                              m_settings.string()};
+            words.insert(words.end(), m_extra.begin(), m_extra.end());
+            std::vector<char*> argv;
+            for (std::string& w : words) argv.push_back(w.data());
+            argv.push_back(nullptr);
+            ::execv(ARCADEHUB_SERVER_BIN, argv.data());
             ::_exit(127);
         }
         if (m_pid < 0) return 0;
@@ -87,6 +96,7 @@ public:
 private:
     std::filesystem::path m_settings;
     std::filesystem::path m_terminal;
+    std::vector<std::string> m_extra;
     pid_t m_pid = -1;
 };
 

@@ -7,8 +7,11 @@
 #include "core/MainGameManager.h"
 #include "games/bumpywheel/WheelManagment.h"
 #include "games/dipdop/BlockController.h"
+#include "games/passtheline/PassTheLine_GameManager.h"
+#include "games/passtheline/SnackController.h"
 #include "games/dipdop/DipDop_GameManager.h"
 #include "platform/crypto/envelope.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/time.h"
 #include "platform/physics/body2d.h"
 #include "platform/render/sprite_renderer.h"
@@ -43,13 +46,14 @@ constexpr float kRowTop = -1.5f + 0.06f;
 constexpr float kGravity = 9.81f;
 }  // namespace
 
-bool DipDopPilot::SafeBelow(float x, float margin) const {
+bool DipDopPilot::SafeBelow(float x, float margin, float ahead) const {
     for (BlockController* b : m_h.engine().FindAllOfType<BlockController>()) {
         SceneObject* picture = b->Object().Child(0);
         if (!picture || !picture->CompareTag("SafeBlock")) continue;
         auto* s = picture->GetComponent<SpriteRenderer>();
         const float half = s->size.x * picture->LossyScale().x / 2;
-        if (std::fabs(x - picture->Position().x) < half - margin) return true;
+        const float cx = picture->Position().x;
+        if (x > cx - half + margin && x < cx + half - margin - ahead) return true;
     }
     return false;
 }
@@ -73,7 +77,11 @@ double DipDopPilot::Play(double seconds) {
                     (v + std::sqrt(v * v + 2 * kGravity * std::max(drop, 0.f))) / kGravity;
                 return p.x + manager->BallSpeed * (t + lag);
             };
-            if (!SafeBelow(landX(vy, 0), 0.35f) && SafeBelow(landX(vy - 20, 1 / 30.f), 0.35f)) {
+            // A flight left alone must end with room before the block's end for the dip after
+            // it; a dip may land anywhere on a block.
+            const float room = 0.15f * manager->BallSpeed;
+            if (!SafeBelow(landX(vy, 0), 0.35f, room) &&
+                SafeBelow(landX(vy - 20, 1 / 30.f), 0.35f, 0)) {
                 m_h.Tap(540, 300);
                 // The push acts at the next fixed step: wait for it before judging again.
                 m_h.Frame();
@@ -142,6 +150,77 @@ double BumpyWheelPilot::Play(double seconds) {
             m_h.Frame();
     }
     Set(Hold::None);
+    return Time::Now() - start;
+}
+
+PassTheLinePilot::Outcome PassTheLinePilot::Foresee(bool change) const {
+    auto* snake = m_h.engine().FindOfType<SnackController>();
+    PassTheLine_GameManager* m = PassTheLine_GameManager::inst.Get();
+    const Vec3 start = snake->Object().Position();
+    const Color colour = snake->Object().GetComponent<SpriteRenderer>()->color;
+    struct Obstacle {
+        SceneObject* obj;
+        float y, halfLength;  // 0 for a circle
+        bool done = false;
+    };
+    std::vector<Obstacle> near;
+    for (const char* tag : {"Round", "SafeBlock", "UnSafeBolck"})
+        for (SceneObject* o : m_h.engine().FindAllWithTag(tag)) {
+            const float y = o->Position().y;
+            if (y < start.y - 2 || y > start.y + 3) continue;
+            float half = 0;
+            if (!o->CompareTag("Round"))
+                half = o->GetComponent<SpriteRenderer>()->size.x * o->LossyScale().x / 2;
+            near.push_back({o, y, half});
+        }
+    float x = start.x, y = start.y, target = change ? -snake->xpos : snake->xpos;
+    float v = m->SnackSpeedMoveUpCurrunt * (change ? 0.5f : 1);
+    bool scored = false, bounced = false;
+    constexpr float dt = 1 / 60.f, head = 0.2f, margin = 0.06f;
+    for (int i = 0; i < 30; ++i) {
+        v += (m->SnackSpeedMoveUp - v) * std::min(dt * 3, 1.f);
+        x += (target - x) * std::min(m->SnackSideMoveSpeed * dt, 1.f);
+        y += v * dt;
+        for (Obstacle& o : near) {
+            if (o.done) continue;
+            const bool touch =
+                o.halfLength == 0
+                    ? std::hypot(x, y - o.y) < 0.3f + head + margin
+                    : std::fabs(x) < 0.075f + head + margin &&
+                          std::fabs(y - o.y) < o.halfLength + head + margin;
+            if (!touch) continue;
+            o.done = true;
+            if (o.obj->CompareTag("SafeBlock")) {
+                target = -target;
+                bounced = true;
+            } else if (o.obj->CompareTag("Round") && !scored &&
+                       ColorMatch::Same(o.obj->GetComponent<SpriteRenderer>()->color, colour)) {
+                scored = true;
+            } else {
+                return Outcome::Fatal;
+            }
+        }
+    }
+    return scored ? Outcome::Scores : bounced ? Outcome::Bounces : Outcome::Clear;
+}
+
+double PassTheLinePilot::Play(double seconds) {
+    const double start = Time::Now();
+    while (MainGameManager::gameMode == GameMode::Play && Time::Now() - start < seconds) {
+        auto* snake = m_h.engine().FindOfType<SnackController>();
+        Camera* cam = Camera::Main();
+        if (!snake || !cam || !PassTheLine_GameManager::inst) break;
+        const float gap = cam->Object().Position().y - snake->Object().Position().y;
+        const Outcome change = Foresee(true);
+        // Each change halves the climb: one at a time, once the head is on its side.
+        const bool onSide = std::fabs(snake->Object().Position().x) > 1.2f;
+        const bool stayFatal = Foresee(false) == Outcome::Fatal;
+        const bool wanted = change == Outcome::Scores || gap > 2.0f;
+        if (change != Outcome::Fatal && ((onSide && wanted) || stayFatal))
+            m_h.Tap(540, 300);
+        else
+            m_h.Frame();
+    }
     return Time::Now() - start;
 }
 

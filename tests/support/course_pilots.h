@@ -22,7 +22,8 @@ public:
     double Play(double seconds);
 
 private:
-    bool SafeBelow(float x, float margin) const;
+    /// Over a safe block, `margin` inside its left end and `margin` + `ahead` inside its right.
+    bool SafeBelow(float x, float margin, float ahead) const;
     Harness& m_h;
 };
 
@@ -40,6 +41,21 @@ private:
     void Set(Hold want);
     Harness& m_h;
     Hold m_hold = Hold::None;
+};
+
+/// Changes the Pass The Line snake's side when the crossing would pass a circle of its colour or
+/// bounce off a safe line and touch nothing else, and when the camera draws too far ahead.
+class PassTheLinePilot {
+public:
+    explicit PassTheLinePilot(Harness& h) : m_h(h) {}
+    /// Plays frames until the run leaves Play or `seconds` pass; returns the seconds played.
+    double Play(double seconds);
+
+private:
+    enum class Outcome { Clear, Scores, Bounces, Fatal };
+    /// The next half second of the head's path, with or without a side change now.
+    Outcome Foresee(bool change) const;
+    Harness& m_h;
 };
 
 }  // namespace ah::test

@@ -12,7 +12,9 @@
 #include "platform/device/vibrator.h"
 #include "platform/engine/camera.h"
 #include "platform/physics/body2d.h"
+#include "platform/physics/collider2d.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/text.h"
 #include "tests/support/course_pilots.h"
 #include "tests/support/harness.h"
 
@@ -155,14 +157,20 @@ TEST_F(BumpyWheelPlay, AStarPaysOnceAndANewOneAppearsAtOnce) {
     BallBody()->SetGravityScale(0);
     BallBody()->SetVelocity({0, 0});
     Ball()->SetPosition(star->Position());
-    h.Frame();
-    h.Frame();
+    // Any new star is moved off the ball's way as soon as it appears.
+    const Vec3 aside = star->Position() + Vec3{star->Position().x < 0 ? 2.f : -2.f, 0, 0};
+    auto newStarsAside = [&] {
+        for (SceneObject* s : h.engine().FindAllWithTag("Junk"))
+            if (s != first.Get()) s->SetPosition(aside);
+    };
+    for (int i = 0; i < 4; ++i) {
+        h.Frame();
+        newStarsAside();
+    }
     EXPECT_EQ(Actionmanagment::gm_c, 1);
     EXPECT_EQ(TempData::HowMuchCreated_Data_c, 2);
     EXPECT_EQ(h.engine().FindAllWithTag("Junk").size(), 2u) << "the new star is there at once";
-    // Out and back in while the old one plays its pick-up (the new one kept out of the way).
-    for (SceneObject* s : h.engine().FindAllWithTag("Junk"))
-        if (s != first.Get()) s->SetPosition({0, -1.5f, 0});
+    // Out and back in while the old one plays its pick-up.
     for (float dy : {1.f, 0.f, 1.f, 0.f}) {
         Ball()->SetPosition(first->Position() + Vec3{0, dy, 0});
         h.Frame();
@@ -187,6 +195,8 @@ TEST_F(BumpyWheelPlay, AnotherColourEndsTheRunOnceAndUploadsTheCoinsAsDD_BumpyWh
     EXPECT_EQ(UploadedGames(h), std::vector<std::string>{"DD_BumpyWheel"});
     EXPECT_EQ(Vibrator::Requests().size(), 1u);
     EXPECT_EQ(MainGameManager::Coins_Counter(), 320);
+    EXPECT_EQ(h.Object("TotalCoinsText")->GetComponent<Text>()->text, "320")
+        << "the balance reaches the run-over panel";
 }
 
 TEST_F(BumpyWheelPlay, AfterAPauseTheBallFliesOnWithTheVelocityItHad) {
@@ -211,7 +221,11 @@ TEST_F(BumpyWheelPlay, APilotKeepsBouncingWithOneStarAtATime) {
     double played = 0;
     while (played < 90 && MainGameManager::gameMode == GameMode::Play) {
         played += pilot.Play(5);
-        EXPECT_EQ(h.engine().FindAllWithTag("Junk").size(), 1u);
+        // Besides, at most one picked-up star plays its last second.
+        size_t open = 0;
+        for (SceneObject* s : h.engine().FindAllWithTag("Junk"))
+            if (s->GetComponent<Collider2D>()->Enabled()) ++open;
+        EXPECT_EQ(open, 1u);
         EXPECT_EQ(Wheel()->blocks.size(), 13u);
     }
     EXPECT_GT(played, 30) << "the pilot survives a while";
