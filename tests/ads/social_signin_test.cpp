@@ -88,6 +88,19 @@ TEST(SocialSignIn, AFailedNameQueryStillSignsInToTheServerWithAnEmptyName) {
     EXPECT_EQ(MainGameManager::Coins_Counter(), 10);
 }
 
+TEST(SocialSignIn, AFailedInitIsLoggedAndLeavesTheWelcomePanel) {
+    Harness::Options options;
+    options.welcome = true;
+    options.signedIn = true;  // even a kept session is not read without the SDK
+    options.beforeHub = [] { SocialSdk::FailNextInit(); };
+    Harness h(options);
+    h.RunFor(2);
+    EXPECT_TRUE(Log::Contains("Failed to Initialize the Facebook SDK"));
+    EXPECT_TRUE(Shown(h, "Welcome_Panel")) << "the mobile-number path stays open";
+    EXPECT_TRUE(SocialSdk::Queries().empty());
+    EXPECT_EQ(FacebookSdkManager::Username, "");
+}
+
 TEST(SocialSignIn, ACancelledOrFailedSignInShowsTheFailurePanel) {
     for (bool tapCancel : {true, false}) {
         SCOPED_TRACE(tapCancel ? "cancel tapped" : "sign-in failed");
