@@ -29,6 +29,7 @@
 #include "platform/physics/physics2d.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/particle_burst.h"
+#include "platform/render/shape_outline.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/ui/button.h"
@@ -259,8 +260,22 @@ SceneObject* Wall(SceneObject* interception, const std::string& name, float angl
     wall->SetLocalEulerAngles({0, 0, angle});
     auto* body = wall->AddComponent<Body2D>();
     body->type = BodyType::Kinematic;
-    auto* bar = wall->AddComponent<BoxCollider2D>();
-    bar->size = size;
+    // The bar's hit shape is its drawn one: round ends do not kill from their missing corners.
+    Collider2D* bar = nullptr;
+    if (shape == "capsule") {
+        auto* capsule = wall->AddComponent<CapsuleCollider2D>();
+        capsule->size = size;
+        capsule->vertical = size.y > size.x;
+        bar = capsule;
+    } else if (shape == "rounded_box") {
+        auto* outline = wall->AddComponent<PolygonCollider2D>();
+        outline->points = ShapeOutline::RoundedBox(size);
+        bar = outline;
+    } else {
+        auto* box = wall->AddComponent<BoxCollider2D>();
+        box->size = size;
+        bar = box;
+    }
     bar->offset = {0, radius};
     auto* nearMiss = wall->AddComponent<BoxCollider2D>();
     nearMiss->size = {size.x + tune::kNearMissMargin * 2, size.y + tune::kNearMissMargin * 2};

@@ -69,7 +69,7 @@ const Golden kGoldens[] = {
     {"BallHit", 7,
      "wait 0.5\npress 540 960\nwait 1.2\nrelease\nwait 0.4\npress 540 960\nwait 2.5\nrelease\n"
      "wait 0.3\npress 540 960\nwait 4\nrelease\nwait 3\n",
-     "1f37deff53e4087f"},
+     "a030338ce16dd1e4"},
     {"TwoCars", 7,
      "wait 0.5\ntap 540 1200\nwait 1\ntap 270 900\nwait 0.8\ntap 810 900\nwait 1.3\n"
      "tap 270 900\nwait 0.6\ntap 810 900\nwait 2\ntap 270 900\nwait 4\n",
