@@ -492,13 +492,16 @@ void BuildBallHit() {
     SceneObject* home = GamePanel(canvas.hud, "Home_Panel", Color{0.03f, 0.04f, 0.10f, 0.55f});
     home->AddComponent<Button>()->onClick = bind(&UiManager_Ballhit::MainPlay_btn);
     UiText(home, "HomeTitle", {0, 700}, {1000, 200}, "BALL HIT", 150, look::kAccent);
-    UiText(home, "HomeHint", {0, 560}, {1000, 90}, "Hold to fire. Miss the walls!", 52,
+    // The hint and Play sit in the free band between the target and the player, the other two
+    // buttons below the player, clear of the gauge; the world and the panel both keep the
+    // screen's centre, so this holds on every screen shape.
+    UiText(home, "HomeHint", {0, 250}, {1000, 90}, "Hold to fire. Miss the walls!", 52,
            look::kText);
-    UiButton(home, "MainPlayButton", {0, -420}, {560, 170}, look::ButtonSprite(look::kButton),
+    UiButton(home, "MainPlayButton", {0, 60}, {560, 170}, look::ButtonSprite(look::kButton),
              "Play", bind(&UiManager_Ballhit::MainPlay_btn));
-    UiButton(home, "RateUsButton", {-170, -620}, {300, 120}, look::ButtonSprite(look::kButtonAlt),
+    UiButton(home, "RateUsButton", {-205, -500}, {370, 120}, look::ButtonSprite(look::kButtonAlt),
              "Rate us", bind(&UiManager_Ballhit::RateUsBtn));
-    UiButton(home, "MoreGameButton", {170, -620}, {300, 120}, look::ButtonSprite(look::kButtonAlt),
+    UiButton(home, "MoreGameButton", {205, -500}, {370, 120}, look::ButtonSprite(look::kButtonAlt),
              "More games", bind(&UiManager_Ballhit::MoreGameBtn));
 
     // The game's own game-over panel, shown a second after the player's body is hit. The shared
