@@ -37,10 +37,12 @@ std::string UsageText() {
            "  --help               show this text and exit\n"
            "  --version            print the version and exit\n"
            "  --headless           run without a window, on a virtual clock\n"
+           "  --verbose            show every log line (by default the terminal shows warnings\n"
+           "                       and errors; the log file in the data folder keeps everything)\n"
            "  --scene NAME         open scene NAME after the Hub has started (Hub, AvoidBox, ...)\n"
            "  --seed N             seed the random source (a whole number)\n"
            "  --input FILE         play the input script FILE (wait, tap, press, move, release,\n"
-           "                       back, screenshot, dump); headless runs end with the script\n"
+           "                       back, screenshot, dump); the run ends with the script\n"
            "  --screenshot PNG     save what the screen shows at the end of the run\n"
            "  --dump-scene JSON    write the live scene tree at the end of the run\n"
            "  --duration SECONDS   headless without a script: seconds of play (default 1)\n"
@@ -80,6 +82,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
             o.version = true;
         else if (arg == "--headless")
             o.headless = true;
+        else if (arg == "--verbose")
+            o.verbose = true;
         else if (arg == "--show-colliders")
             o.showColliders = true;
         else if (arg == "--scene") {

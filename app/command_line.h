@@ -9,6 +9,7 @@ struct AppOptions {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool verbose = false;  ///< the terminal shows every log line, not only warnings and errors
     std::string scene;  ///< a scene to open after the Hub has started
     std::optional<uint32_t> seed;
     std::string inputScript;

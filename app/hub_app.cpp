@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "gameserver/game_server.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/device/app_services.h"
+#include "platform/device/permissions.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
@@ -75,6 +77,28 @@ HubApp::~HubApp() {
 }
 
 bool HubApp::Setup(std::string& error) {
+    // Mistakes on the command line are reported before anything is opened, written or started.
+    if (!m_options.scene.empty()) {
+        const std::vector<std::string> names = SceneNames();
+        if (std::find(names.begin(), names.end(), m_options.scene) == names.end()) {
+            std::string list;
+            for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+            error = "unknown scene \"" + m_options.scene + "\" (scenes: " + list + ")";
+            return false;
+        }
+    }
+    if (!m_options.configPath.empty()) {
+        // A missing file starts from the defaults; a missing folder is a mistyped path, not a
+        // place to create and write the protocol key.
+        std::error_code ec;
+        const fs::path folder = fs::path(m_options.configPath).parent_path();
+        if (!fs::exists(m_options.configPath, ec) && !folder.empty() && !fs::is_directory(folder, ec)) {
+            error = "the settings file \"" + m_options.configPath +
+                    "\" does not exist, nor does its folder \"" + folder.string() + "\"";
+            return false;
+        }
+    }
+    Log::SetEchoLevel(m_options.verbose ? LogLevel::Normal : LogLevel::Warning);
     std::string configPath =
         m_options.configPath.empty() ? DefaultConfigPath() : m_options.configPath;
     if (!LoadSettings(configPath, m_settings, error)) return false;
@@ -118,6 +142,15 @@ bool HubApp::Setup(std::string& error) {
     BackEndSide::ProtocolKey = m_settings.protocolKey;
     GetDataFromeJson::ConfigUrl = m_settings.configUrl;
     AppServices::SetStoreUrl(m_settings.storeUrl);
+    // A headless run on "auto" stays online, so a script plays the same on any machine.
+    if (m_settings.deviceInternet == "offline")
+        AppServices::SetInternetReachability(Reachability::NotReachable);
+    else if (m_settings.deviceInternet == "online" || m_options.headless)
+        AppServices::SetInternetReachability(Reachability::ViaLocalAreaNetwork);
+    else
+        AppServices::ClearInternetReachabilityOverride();
+    Permissions::SetPolicy(
+        Permissions::ParsePolicy(m_settings.devicePermission).value_or(Permissions::Policy::Ask));
     FacebookSdkManager::ShareUrl = m_settings.shareUrl;
     SocialSettings social;
     social.accountName = m_settings.socialName;
@@ -126,12 +159,6 @@ bool HubApp::Setup(std::string& error) {
 
     m_engine = std::make_unique<Engine>();
     RegisterScenes(*m_engine);
-    if (!m_options.scene.empty() && !m_engine->FindScene(m_options.scene)) {
-        std::string names;
-        for (auto& s : m_engine->Scenes()) names += (names.empty() ? "" : ", ") + s.name;
-        error = "unknown scene \"" + m_options.scene + "\" (scenes: " + names + ")";
-        return false;
-    }
     return true;
 }
 
@@ -275,6 +302,7 @@ int HubApp::RunWindow() {
     SDL_DisableScreenSaver();
     size_t next = 0;
     double waitLeft = 0;
+    bool scriptEnding = false;
     bool held = false;
     auto last = std::chrono::steady_clock::now();
     WindowInput input;
@@ -305,6 +333,10 @@ int HubApp::RunWindow() {
             else
                 RunScriptCommand(c);
         }
+        // A scripted window run ends with its script, once its last commands have had a frame.
+        const bool scriptDone = !m_script.empty() && next >= m_script.size() && waitLeft <= 0;
+        if (scriptDone && scriptEnding) break;
+        scriptEnding = scriptDone;
 
         StepFrame(dt);
         DrawList list;

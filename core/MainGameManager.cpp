@@ -4,6 +4,7 @@
 #include "platform/device/app_services.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/text.h"
+#include "screens/PanelManager.h"
 #include "screens/UiManager.h"
 
 using ah::PreferenceStore;
@@ -61,6 +62,6 @@ void MainGameManager::OnStarted() {
     SetHowMuchTimePlayGame_Couter(HowMuchTimePlayGame_Couter() + 1);
     if (HowMuchTimePlayGame_Couter() > 5 &&
         PreferenceStore::GetString(PrefKeys::RateUs, PrefKeys::RateUsDefault) == "No" &&
-        rateUsPanel)
-        rateUsPanel->SetActive(true);
+        PanelManager::Inst && PanelManager::Inst->RateUS_panel)
+        PanelManager::Inst->RateUS_panel->SetActive(true);
 }

@@ -14,8 +14,6 @@ public:
     static inline ah::Ref<MainGameManager> inst;
     /// The current run state, shared by every scene; nothing resets it on a scene load.
     static inline GameMode gameMode = GameMode::Start;
-    /// The hub's rate-us prompt. The hub's panel holder sets it; unset means nothing is shown.
-    static inline ah::Ref<ah::SceneObject> rateUsPanel;
 
     /// Raised when a finished run is continued; handlers take nothing.
     EventList<> ResumeGame;

@@ -40,6 +40,7 @@
 #include "platform/ui/world_text.h"
 #include "scenes/scene_kit.h"
 #include "scenes/shared_canvas.h"
+#include "screens/BackKeyPause.h"
 
 using namespace ah;
 
@@ -445,6 +446,7 @@ void BuildBallHit() {
 
     // --- the canvas: the shared panels, then the game's gauge, boost button, flash and panels ---
     SharedCanvas canvas = BuildSharedCanvas(CanvasKind::Game);
+    canvas.root->GetComponent<BackKeyPause>()->SetEnabled(false);  // Back has its own meaning here
     auto* buttons = canvas.root->AddComponent<UiManager_Ballhit>();
     Ref<UiManager_Ballhit> buttonsRef = buttons;
     auto bind = [buttonsRef](void (UiManager_Ballhit::*op)()) {

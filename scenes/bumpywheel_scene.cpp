@@ -34,7 +34,7 @@ constexpr float kViewHalfHeight = 5;
 constexpr int kBlocks = 12;
 constexpr float kRingRadius = 2.3f;
 constexpr float kBlockThickness = 0.3f;
-constexpr float kTurnSpeed = 3.5f;       // degrees per frame while held
+constexpr float kTurnSpeed = 3.5f;        // degrees per frame while held
 constexpr float kBlockMoveSpeed = 0.12f;  // of the way back per frame after a bump
 // Wide enough not to slip between two bumped blocks.
 constexpr float kBallRadius = 0.28f;
@@ -66,16 +66,19 @@ void Block(SceneObject* wheel, int index) {
     const float half = std::tan(step / 2 * std::numbers::pi_v<float> / 180);
     const float inner = tune::kRingRadius - tune::kBlockThickness / 2;
     const float outer = tune::kRingRadius + tune::kBlockThickness / 2;
-    block->AddComponent<PolygonCollider2D>()->points = {
-        {-inner * half, inner}, {inner * half, inner}, {outer * half, outer}, {-outer * half, outer}};
+    block->AddComponent<PolygonCollider2D>()->points = {{-inner * half, inner},
+                                                        {inner * half, inner},
+                                                        {outer * half, outer},
+                                                        {-outer * half, outer}};
     block->AddComponent<BumpyWheel_BlockManagment>()->BlockMoveSpeed = tune::kBlockMoveSpeed;
     auto* anim = block->AddComponent<Animator>();
-    anim->AddState("BlockAndBallCollisitionAnim",
-                   AnimationClip{"BlockAndBallCollisitionAnim",
-                                 0.25f,
-                                 false,
-                                 {{"", TrackProperty::ScaleX, {{0, 1}, {0.08f, 1.18f}, {0.25f, 1}}}},
-                                 {}});
+    anim->AddState(
+        "BlockAndBallCollisitionAnim",
+        AnimationClip{"BlockAndBallCollisitionAnim",
+                      0.25f,
+                      false,
+                      {{"", TrackProperty::ScaleX, {{0, 1}, {0.08f, 1.18f}, {0.25f, 1}}}},
+                      {}});
 }
 
 SceneObject* Wheel() {
@@ -88,15 +91,18 @@ SceneObject* Wheel() {
     manager->colors = {Color::Rgb8(255, 90, 110), Color::Rgb8(80, 200, 255),
                        Color::Rgb8(255, 205, 70), Color::Rgb8(120, 230, 140)};
     auto* anim = wheel->AddComponent<Animator>();
-    anim->AddState("WheelShacking",
-                   AnimationClip{"WheelShacking",
-                                 0.45f,
-                                 false,
-                                 {{"", TrackProperty::ScaleX,
-                                   {{0, 1}, {0.07f, 1.06f}, {0.16f, 0.96f}, {0.27f, 1.03f}, {0.45f, 1}}},
-                                  {"", TrackProperty::ScaleY,
-                                   {{0, 1}, {0.07f, 0.95f}, {0.16f, 1.04f}, {0.27f, 0.98f}, {0.45f, 1}}}},
-                                 {}});
+    anim->AddState(
+        "WheelShacking",
+        AnimationClip{"WheelShacking",
+                      0.45f,
+                      false,
+                      {{"",
+                        TrackProperty::ScaleX,
+                        {{0, 1}, {0.07f, 1.06f}, {0.16f, 0.96f}, {0.27f, 1.03f}, {0.45f, 1}}},
+                       {"",
+                        TrackProperty::ScaleY,
+                        {{0, 1}, {0.07f, 0.95f}, {0.16f, 1.04f}, {0.27f, 0.98f}, {0.45f, 1}}}},
+                      {}});
     for (int i = 0; i < tune::kBlocks; ++i) Block(wheel, i);
     return wheel;
 }
@@ -112,21 +118,22 @@ ObjectTemplate StarTemplate() {
         Sprite2D(picture, "star", Color::Rgb8(255, 220, 80),
                  {tune::kStarRadius * 2.2f, tune::kStarRadius * 2.2f}, 7);
         auto* anim = root.AddComponent<Animator>();
-        anim->AddState("Spin", AnimationClip{"Spin",
-                                             1.6f,
-                                             true,
-                                             {{"StarPicture", TrackProperty::RotationZ,
-                                               {{0, 0}, {0.8f, 180}, {1.6f, 360}}}},
-                                             {}});
         anim->AddState(
-            "StarCollactAnim",
-            AnimationClip{"StarCollactAnim",
-                          0.5f,
-                          false,
-                          {{"StarPicture", TrackProperty::ScaleX, {{0, 1}, {0.5f, 2}}},
-                           {"StarPicture", TrackProperty::ScaleY, {{0, 1}, {0.5f, 2}}},
-                           {"StarPicture", TrackProperty::Alpha, {{0, 1}, {0.5f, 0}}}},
-                          {}});
+            "Spin",
+            AnimationClip{
+                "Spin",
+                1.6f,
+                true,
+                {{"StarPicture", TrackProperty::RotationZ, {{0, 0}, {0.8f, 180}, {1.6f, 360}}}},
+                {}});
+        anim->AddState("StarCollactAnim",
+                       AnimationClip{"StarCollactAnim",
+                                     0.5f,
+                                     false,
+                                     {{"StarPicture", TrackProperty::ScaleX, {{0, 1}, {0.5f, 2}}},
+                                      {"StarPicture", TrackProperty::ScaleY, {{0, 1}, {0.5f, 2}}},
+                                      {"StarPicture", TrackProperty::Alpha, {{0, 1}, {0.5f, 0}}}},
+                                     {}});
         anim->defaultState = "Spin";
     });
 }
@@ -175,7 +182,8 @@ void BuildBumpyWheel() {
 
     SharedCanvas canvas = BuildSharedCanvas(CanvasKind::Game);
     SceneObject* tap = UiPanel(canvas.hud, "TapToStart", {0, 0}, {1, 1}, Color::Clear());
-    UiImage(tap, "TapToStartCard", {0, -640}, {900, 300}, Sprite{"rounded_box", look::kPanelDim, ""});
+    UiImage(tap, "TapToStartCard", {0, -640}, {900, 300},
+            Sprite{"rounded_box", look::kPanelDim, ""});
     UiText(tap, "TapToStartText", {0, -590}, {820, 130}, "Tap to start", 92, look::kText);
     UiText(tap, "TurnHintText", {0, -710}, {860, 80}, "Hold left or right to turn", 50,
            look::kAccent);

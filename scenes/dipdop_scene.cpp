@@ -32,17 +32,23 @@ namespace {
 // the row lies at y -1.5. A safe block is 0.3 x its size wide, an unsafe one 0.1 x.
 namespace tune {
 constexpr float kViewHalfHeight = 4;
-constexpr float kMinBlockSize = 4;   // safe 1.2 .. 2.1 units wide at first
-constexpr float kMaxBlockSize = 7;   // unsafe 0.4 .. 1.4
-constexpr float kBallSpeed = 2.2f;   // units per second, +0.2 every kSpeedUpTime
+constexpr float kMinBlockSize = 4;  // safe 1.2 .. 2.1 units wide at first
+constexpr float kMaxBlockSize = 7;  // unsafe 0.4 .. 1.4
+constexpr float kBallSpeed = 2.2f;  // units per second, +0.2 every kSpeedUpTime
 constexpr float kSpeedUpTime = 6;
 constexpr float kBallRadius = 0.18f;
 constexpr float kBallStartX = -1;
 constexpr Vec2 kRemoverOffset{-4.2f, -1.5f};  // behind the view's left edge, level with the row
-constexpr float kFloorY = -3.4f;               // below the row, still in view
+constexpr float kFloorY = -3.4f;              // below the row, still in view
 }  // namespace tune
 
-enum Layer { kBallLayer = 8, kBlockLayer = 9, kStarLayer = 10, kRemoverLayer = 11, kFloorLayer = 12 };
+enum Layer {
+    kBallLayer = 8,
+    kBlockLayer = 9,
+    kStarLayer = 10,
+    kRemoverLayer = 11,
+    kFloorLayer = 12
+};
 
 void SetUpLayers() {
     IsolateLayers({kBallLayer, kBlockLayer, kStarLayer, kRemoverLayer, kFloorLayer});
@@ -61,19 +67,19 @@ ObjectTemplate BlockTemplate(const std::string& name, bool safe) {
         SceneObject* picture = CreateObject(name + "Picture", &root);
         picture->SetLayer(kBlockLayer);
         if (safe) picture->SetTag("SafeBlock");
-        Sprite2D(picture, "rounded_box", safe ? Color::Rgb8(90, 220, 160) : Color::Rgb8(235, 60, 80),
-                 {1, 1}, safe ? 5 : 4);
+        Sprite2D(picture, "rounded_box",
+                 safe ? Color::Rgb8(90, 220, 160) : Color::Rgb8(235, 60, 80), {1, 1}, safe ? 5 : 4);
         auto* shape = picture->AddComponent<CapsuleCollider2D>();
         shape->vertical = false;
         auto* anim = root.AddComponent<Animator>();
         // Squashed by the landing, then back.
-        anim->AddState("safeBlock",
-                       AnimationClip{"safeBlock",
-                                     0.3f,
-                                     false,
-                                     {{name + "Picture", TrackProperty::ScaleY,
-                                       {{0, 0.3f}, {0.08f, 0.2f}, {0.3f, 0.3f}}}},
-                                     {}});
+        anim->AddState("safeBlock", AnimationClip{"safeBlock",
+                                                  0.3f,
+                                                  false,
+                                                  {{name + "Picture",
+                                                    TrackProperty::ScaleY,
+                                                    {{0, 0.3f}, {0.08f, 0.2f}, {0.3f, 0.3f}}}},
+                                                  {}});
     });
 }
 
@@ -88,21 +94,24 @@ ObjectTemplate StarTemplate() {
         trigger->isTrigger = true;
         Sprite2D(area, "star", Color::Rgb8(255, 210, 60), {0.42f, 0.42f}, 8);
         auto* anim = root.AddComponent<Animator>();
-        anim->AddState("Spin", AnimationClip{"Spin",
-                                             1.2f,
-                                             true,
-                                             {{"StarArea", TrackProperty::RotationZ,
-                                               {{0, 0}, {0.6f, 180}, {1.2f, 360}}}},
-                                             {}});
-        anim->AddState("StarCallactionAnim",
-                       AnimationClip{"StarCallactionAnim",
-                                     0.5f,
-                                     false,
-                                     {{"StarArea", TrackProperty::ScaleX, {{0, 1}, {0.5f, 1.9f}}},
-                                      {"StarArea", TrackProperty::ScaleY, {{0, 1}, {0.5f, 1.9f}}},
-                                      {"StarArea", TrackProperty::PositionY, {{0, 0}, {0.5f, 0.6f}}},
-                                      {"StarArea", TrackProperty::Alpha, {{0, 1}, {0.5f, 0}}}},
-                                     {}});
+        anim->AddState(
+            "Spin",
+            AnimationClip{
+                "Spin",
+                1.2f,
+                true,
+                {{"StarArea", TrackProperty::RotationZ, {{0, 0}, {0.6f, 180}, {1.2f, 360}}}},
+                {}});
+        anim->AddState(
+            "StarCallactionAnim",
+            AnimationClip{"StarCallactionAnim",
+                          0.5f,
+                          false,
+                          {{"StarArea", TrackProperty::ScaleX, {{0, 1}, {0.5f, 1.9f}}},
+                           {"StarArea", TrackProperty::ScaleY, {{0, 1}, {0.5f, 1.9f}}},
+                           {"StarArea", TrackProperty::PositionY, {{0, 0}, {0.5f, 0.6f}}},
+                           {"StarArea", TrackProperty::Alpha, {{0, 1}, {0.5f, 0}}}},
+                          {}});
         anim->defaultState = "Spin";
     });
 }
@@ -134,8 +143,8 @@ void Ball() {
     shape->friction = 0;
     // A dip lands hard and springs back high: long unsafe stretches are cleared that way.
     shape->bounciness = 0.3f;
-    Sprite2D(ball, "circle", Color::Rgb8(255, 255, 255), {tune::kBallRadius * 2, tune::kBallRadius * 2},
-             10);
+    Sprite2D(ball, "circle", Color::Rgb8(255, 255, 255),
+             {tune::kBallRadius * 2, tune::kBallRadius * 2}, 10);
     auto* trail = ball->AddComponent<TrailRenderer>();
     trail->width = tune::kBallRadius * 1.4f;
     trail->startColor = Color::Rgb8(255, 255, 255, 150);
@@ -152,13 +161,15 @@ void BuildDipDop() {
     SceneObject* cam = &camera->Object();
     cam->AddComponent<CameraMoving>();
     auto* shake = cam->AddComponent<Animator>();
-    shake->AddState("OutAnim", AnimationClip{"OutAnim",
-                                             0.4f,
-                                             false,
-                                             {{"", TrackProperty::RotationZ,
-                                               {{0, 0}, {0.05f, 3}, {0.15f, -3}, {0.25f, 2},
-                                                {0.33f, -1}, {0.4f, 0}}}},
-                                             {}});
+    shake->AddState(
+        "OutAnim",
+        AnimationClip{"OutAnim",
+                      0.4f,
+                      false,
+                      {{"",
+                        TrackProperty::RotationZ,
+                        {{0, 0}, {0.05f, 3}, {0.15f, -3}, {0.25f, 2}, {0.33f, -1}, {0.4f, 0}}}},
+                      {}});
     // Catches a ball that slips below the row: touching it ends the run like any other touch.
     SceneObject* floor = CreateObject("Floor", cam);
     floor->SetLayer(kFloorLayer);
@@ -174,7 +185,8 @@ void BuildDipDop() {
     SceneObject* score =
         UiText(canvas.hud, "Score_txt", {0, 700}, {800, 120}, "Score = 0", 80, look::kText);
     SceneObject* tap = UiPanel(canvas.hud, "TapToStart", {0, 0}, {1, 1}, Color::Clear());
-    UiImage(tap, "TapToStartCard", {0, 330}, {860, 300}, Sprite{"rounded_box", look::kPanelDim, ""});
+    UiImage(tap, "TapToStartCard", {0, 330}, {860, 300},
+            Sprite{"rounded_box", look::kPanelDim, ""});
     UiText(tap, "TapToStartText", {0, 380}, {820, 130}, "Tap to start", 92, look::kText);
     UiText(tap, "DipHintText", {0, 260}, {820, 80}, "Tap the lower half to dip", 50, look::kAccent);
 

@@ -19,7 +19,8 @@ ah::SceneObject* BuildCashTab(const SharedCanvas& canvas, ah::SceneObject* paren
 ah::SceneObject* BuildHubBanner(ah::SceneObject* parent, ah::Vec2 pos, ah::Vec2 size);
 /// A button action hiding `panel` while it lives (nothing for nullptr).
 std::function<void()> Hider(ah::SceneObject* panel);
-/// Puts the canvas's loading cover back on top of everything built after it.
+/// Puts the canvas's no-internet popup and loading cover back on top of everything built after
+/// them.
 void RaiseLoadingCover(const SharedCanvas& canvas);
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_builder.h"
 #include "scenes/hub_panels.h"
+#include "screens/NetChecker.h"
 #include "screens/UiManager.h"
 
 using namespace ah;
@@ -76,11 +77,10 @@ void BuildSocialButtons(SceneObject* parent, Vec2 pos) {
 }
 
 void RaiseLoadingCover(const SharedCanvas& canvas) {
-    auto raise = [&canvas](SceneObject* obj) {
-        if (!obj) return;
-        obj->SetParent(nullptr, false);
-        obj->SetParent(canvas.root, false);
+    auto raise = [](SceneObject* obj) {
+        if (obj) obj->SetAsLastSibling();
     };
+    if (auto* net = canvas.root->GetComponent<NetChecker>()) raise(net->Popup.Get());
     raise(canvas.ui->Lodding_Panel.Get());
     // A refused redemption leaves the cover up: its panel goes above it and closes both.
     raise(canvas.ui->FailedTransuction_Panel.Get());

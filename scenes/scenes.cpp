@@ -6,15 +6,15 @@
 // Every scene, one row each: name (what the game server sees after "DD_"), build index, and the
 // Hub button's title and colour. A scene without a title gets no button; the Hub's buttons follow
 // the rows' order. A scene's builder is Build<name>.
-#define AH_SCENE_TABLE(SCENE)                          \
-    SCENE(Hub, 0, nullptr, 0, 0, 0)                    \
-    SCENE(AvoidBox, 8, "Avoid Box", 255, 112, 98)      \
-    SCENE(BallHit, 1, "Ball Hit", 98, 182, 255)        \
-    SCENE(TwoCars, 9, "Two Cars", 255, 196, 80)        \
-    SCENE(CarRacing, 3, "Car Racing", 150, 230, 110)   \
-    SCENE(DipDop, 5, "Dip Dop", 90, 220, 160)          \
-    SCENE(BumpyWheel, 2, "Bumpy Wheel", 255, 90, 110)  \
-    SCENE(Looper, 6, "Looper", 170, 120, 255)          \
+#define AH_SCENE_TABLE(SCENE)                         \
+    SCENE(Hub, 0, nullptr, 0, 0, 0)                   \
+    SCENE(AvoidBox, 8, "Avoid Box", 255, 112, 98)     \
+    SCENE(BallHit, 1, "Ball Hit", 98, 182, 255)       \
+    SCENE(TwoCars, 9, "Two Cars", 255, 196, 80)       \
+    SCENE(CarRacing, 3, "Car Racing", 150, 230, 110)  \
+    SCENE(DipDop, 5, "Dip Dop", 90, 220, 160)         \
+    SCENE(BumpyWheel, 2, "Bumpy Wheel", 255, 90, 110) \
+    SCENE(Looper, 6, "Looper", 170, 120, 255)         \
     SCENE(ColorPath, 4, "Color Path", 255, 120, 200)
 
 namespace scenes {
@@ -55,4 +55,10 @@ const std::vector<HubGame>& HubGames() {
 void RegisterScenes(ah::Engine& engine) {
     for (const scenes::SceneRow& row : scenes::kScenes)
         engine.RegisterScene(row.name, row.buildIndex, row.build);
+}
+
+std::vector<std::string> SceneNames() {
+    std::vector<std::string> names;
+    for (const scenes::SceneRow& row : scenes::kScenes) names.emplace_back(row.name);
+    return names;
 }

@@ -4,5 +4,10 @@ namespace ah {
 class Engine;
 }
 
+#include <string>
+#include <vector>
+
 /// Registers every scene with `engine` (the Hub is build index 0).
 void RegisterScenes(ah::Engine& engine);
+/// Every scene's name, in the table's order; known before any engine exists.
+std::vector<std::string> SceneNames();

@@ -6,6 +6,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "platform/ui/ui_rect.h"
+#include "screens/BackKeyPause.h"
+#include "screens/NetChecker.h"
 #include "screens/RunResult.h"
 #include "screens/UiManager.h"
 #include "server/BackEndSide.h"
@@ -131,9 +134,6 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
                  bind(&UiManager::ReloadAftrGetReward));
         reward->SetActive(false);
         ui->GetRewarded_Panel = reward;
-    } else {
-        ui->Version_txt = Label(out.hud, "VersionText", {0, -900}, "Version", 40, look::kMuted);
-        UiAnchorBottom(ui->Version_txt->ObjectPtr());
     }
 
     SceneObject* wrong = nullptr;
@@ -147,6 +147,21 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
              });
     wrong->SetActive(false);
     ui->Somethingwentwrong_Panel = wrong;
+
+    // The connectivity watcher: its popup covers the scene below the top bar while the
+    // connection is gone, so the pause button stays in reach.
+    SceneObject* offline = UiPanel(out.root, "NoInternet_Popup", {0, 0}, {1, 1}, look::kPanelDim);
+    offline->GetComponent<UiRect>()->sizeDelta = {0, -kTopBarHeight};
+    offline->GetComponent<UiRect>()->anchoredPosition = {0, -kTopBarHeight / 2};
+    offline->GetComponent<Image>()->raycastTarget = true;
+    card = UiImage(offline, "NoInternet_PopupCard", {0, 80}, {860, 560},
+                   Sprite{"rounded_box", look::kCard, ""});
+    UiImage(card, "NoInternetIcon", {0, 150}, {120, 120}, Sprite{"circle", look::kOff, "!"});
+    Label(card, "NoInternetTitle", {0, 10}, "No internet connection", 62);
+    Label(card, "NoInternetText", {0, -120}, "We carry on when it is back.", 44, look::kMuted);
+    offline->SetActive(false);
+    out.root->AddComponent<NetChecker>()->Popup = offline;
+    if (kind == CanvasKind::Game) out.root->AddComponent<BackKeyPause>();
 
     // Last, so it covers everything while a server call or an advert is pending.
     SceneObject* loading = UiPanel(out.root, "Lodding_Panel", {0, 0}, {1, 1}, look::kPanelDim);

@@ -27,9 +27,9 @@ enum class CanvasKind { Hub, Game };
 
 /// Builds "Canvas" with its UiManager. A game canvas has the run-coin counter, the pause button
 /// and the pause, loading, run-over, double-offer, reward and error panels; the hub's has the
-/// balance, the version and the settings toggles (the hub adds its own buttons).
+/// balance (the hub adds its pages, toggles and panels). Both have the connectivity watcher
+/// with its popup; a game's also pauses on Back.
 SharedCanvas BuildSharedCanvas(CanvasKind kind);
-
 /// A full-screen dimmed panel that takes the taps, with a card in the middle; returns the card.
 ah::SceneObject* ModalPanel(ah::SceneObject* parent, const std::string& name, ah::Vec2 cardSize,
                             ah::SceneObject** panelOut);
@@ -48,6 +48,8 @@ inline constexpr ah::Color kMuted{0.68f, 0.70f, 0.80f, 1};
 ah::Sprite ButtonSprite(ah::Color c);
 }  // namespace look
 
+/// The top bar (balance, pause) along the screen's top edge, in reference pixels.
+inline constexpr float kTopBarHeight = 160;
 /// A one-line text label, `size` high, 900 wide.
 ah::Text* Label(ah::SceneObject* parent, const std::string& name, ah::Vec2 pos,
                 const std::string& text, float size, ah::Color colour = look::kText);

@@ -14,6 +14,7 @@
 #include "platform/device/app_services.h"
 #include "platform/engine/log.h"
 #include "platform/store/preference_store.h"
+#include "screens/NetChecker.h"
 #include "server/BackEndSide.h"
 
 using ah::PreferenceStore;
@@ -86,7 +87,9 @@ void UiManager::OnStarted() {
 
 void UiManager::PauseBtn_Press() {
     PlayButtonSound();
-    temp_gamemode = MainGameManager::gameMode;
+    // Paused during an outage: remember the mode from before it, or the run could never go on.
+    const NetChecker* net = Object().GetComponent<NetChecker>();
+    temp_gamemode = net && net->Offline() ? net->SavedMode() : MainGameManager::gameMode;
     MainGameManager::gameMode = GameMode::Pause;
     Show(Pause_Panel, true);
 }

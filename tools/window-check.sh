@@ -27,8 +27,17 @@ for _ in $(seq 1 150); do
   [ -s "$out/scene.json" ] && break
   sleep 0.2
 done
-sleep 0.5
-kill "$pid" 2>/dev/null || true
+# The run ends by itself when its script does.
+for _ in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
+if kill -0 "$pid" 2>/dev/null; then
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo "the window run did not end with its script" >&2
+  exit 1
+fi
 wait "$pid" 2>/dev/null || true
 if [ ! -s "$out/window.png" ] || [ ! -s "$out/scene.json" ]; then
   echo "the window produced no screenshot or scene dump; its log:" >&2

@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "platform/device/network_state.h"
 #include "platform/engine/log.h"
 #include "platform/engine/screen.h"
 
@@ -36,7 +39,9 @@ struct AppState {
     bool quitRequested = false;
     int targetFrameRate = 60;
     bool screenNeverSleeps = false;
-    Reachability reachability = Reachability::ViaLocalAreaNetwork;
+    std::optional<Reachability> reachabilityOverride;
+    Reachability lastRead = Reachability::NotReachable;
+    std::optional<std::chrono::steady_clock::time_point> readAt;
 };
 
 AppState& State() {
@@ -249,13 +254,27 @@ int AppServices::ScreenHeight() {
 Reachability AppServices::InternetReachability() {
     AppState& s = State();
     std::lock_guard lock(s.mutex);
-    return s.reachability;
+    if (s.reachabilityOverride) return *s.reachabilityOverride;
+    // The watcher asks every physics step; the system's files are read once a second.
+    const auto now = std::chrono::steady_clock::now();
+    if (!s.readAt || now - *s.readAt >= std::chrono::seconds(1)) {
+        s.lastRead = NetworkState::Read();
+        s.readAt = now;
+    }
+    return s.lastRead;
 }
 
 void AppServices::SetInternetReachability(Reachability reachability) {
     AppState& s = State();
     std::lock_guard lock(s.mutex);
-    s.reachability = reachability;
+    s.reachabilityOverride = reachability;
+}
+
+void AppServices::ClearInternetReachabilityOverride() {
+    AppState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.reachabilityOverride.reset();
+    s.readAt.reset();
 }
 
 void AppServices::Reset() {
@@ -271,7 +290,8 @@ void AppServices::Reset() {
     s.targetFrameRate = 60;
     s.screenNeverSleeps = false;
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-    s.reachability = Reachability::ViaLocalAreaNetwork;
+    s.reachabilityOverride = Reachability::ViaLocalAreaNetwork;
+    s.readAt.reset();
 }
 
 }  // namespace ah

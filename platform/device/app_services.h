@@ -58,11 +58,16 @@ public:
     static int ScreenWidth();
     static int ScreenHeight();
 
-    /// The simulated network state (default ViaLocalAreaNetwork).
+    /// How the device reaches the internet: the override when one is set, else the system's
+    /// network state (NetworkState::Read), read again at most once a second.
     static Reachability InternetReachability();
+    /// Pins the answer (tests, the settings file, a headless run).
     static void SetInternetReachability(Reachability reachability);
+    /// Back to reading the system's network state.
+    static void ClearInternetReachabilityOverride();
 
-    /// Restores every default and forgets the recorded URLs. For tests.
+    /// Restores every default and forgets the recorded URLs. For tests: the reachability is
+    /// pinned to ViaLocalAreaNetwork, so a test never depends on the machine's network.
     static void Reset();
 };
 

@@ -156,6 +156,29 @@ const char* Prefix(LogLevel level) {
 
 }  // namespace
 
+std::string Log::WithoutColourTags(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        if (text[at] == '<') {
+            const std::string_view rest = text.substr(at);
+            const bool open = rest.starts_with("<color=");
+            if (open || rest.starts_with("</color>")) {
+                const size_t close = rest.find('>');
+                // An open tag's value holds no '<' or space: "<color=red" with no end stays.
+                const std::string_view tag = rest.substr(0, close);
+                if (close != std::string_view::npos &&
+                    tag.find_first_of("< \n", 1) == std::string_view::npos) {
+                    at += close + 1;
+                    continue;
+                }
+            }
+        }
+        out.push_back(text[at++]);
+    }
+    return out;
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     bool wake = false;
@@ -163,7 +186,9 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::lock_guard lock(s.mutex);
         s.capture.push_back({level, std::string(text)});
         if (s.capture.size() > kCaptureLimit) s.capture.pop_front();
-        if (s.echo && level >= s.echoLevel) std::cerr << Prefix(level) << text << '\n';
+        // The terminal shows what the markup means to say; the file and the capture keep it.
+        if (s.echo && level >= s.echoLevel)
+            std::cerr << Prefix(level) << WithoutColourTags(text) << '\n';
         if (s.fileOpen) {
             if (s.pending.size() > kPendingLimit)
                 s.pending.erase(0, s.pending.find('\n', s.pending.size() / 2) + 1);

@@ -1,7 +1,7 @@
 #pragma once
 // The process log: three levels, lines kept verbatim (colour tags included). Lines go to standard
-// error, to a log file in the data directory once one is opened, and to an in-memory capture that
-// tests read. File writes are buffered and done by a writer thread, so a caller never waits on
+// error (colour tags stripped), to a log file in the data directory once one is opened, and to an
+// in-memory capture that tests read. File writes are buffered and done by a writer thread, so a caller never waits on
 // the disk; the file is rotated by size.
 #include <cstddef>
 #include <string>
@@ -36,6 +36,8 @@ public:
     static void SetEcho(bool echo);
     /// Echoes only lines at `level` or above (a busy server keeps its terminal for warnings).
     static void SetEchoLevel(LogLevel level);
+    /// `text` without its "<color=...>" and "</color>" markup, as the terminal shows it.
+    static std::string WithoutColourTags(std::string_view text);
 
     /// The in-memory capture: the lines since the last ClearCapture (the latest 50,000).
     static std::vector<LogLine> Captured();

@@ -30,6 +30,18 @@ void SceneObject::SetActive(bool active) {
         Engine::Get().ObjectActivationChanged(*this, nowActive);
 }
 
+void SceneObject::SetAsLastSibling() {
+    if (m_parent) SetSiblingIndex(m_parent->m_children.size());
+}
+
+void SceneObject::SetSiblingIndex(size_t index) {
+    if (!m_parent) return;
+    auto& siblings = m_parent->m_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    siblings.insert(
+        siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), this);
+}
+
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == m_parent || parent == this) return;
     for (SceneObject* p = parent; p; p = p->m_parent)

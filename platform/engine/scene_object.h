@@ -45,6 +45,10 @@ public:
     SceneObject* Parent() const { return m_parent; }
     /// Re-parents; with `worldPositionStays` the world pose is kept.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    /// Moves this object after its siblings, so it draws over them.
+    void SetAsLastSibling();
+    /// Moves this object to place `index` among its siblings (clamped to the last place).
+    void SetSiblingIndex(size_t index);
     size_t ChildCount() const { return m_children.size(); }
     SceneObject* Child(size_t i) const { return i < m_children.size() ? m_children[i] : nullptr; }
     const std::vector<SceneObject*>& Children() const { return m_children; }

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr size_t kKeyLength = 16;
 
-enum class Check { Any, NotEmpty, ServerUrl, Url, Key, Listen, Path };
+enum class Check { Any, NotEmpty, ServerUrl, Url, Key, Listen, Path, Internet, Permission };
 
 struct Entry {
     std::string_view table;  // "" for the top level
@@ -55,6 +55,8 @@ const Entry kEntries[] = {
     {"ads", "admob_interstitial_id", &Settings::admobInterstitialId, Check::Any},
     {"ads", "vidora_id", &Settings::vidoraId, Check::Any},
     {"ads", "airpush_app_id", &Settings::airpushAppId, Check::Any},
+    {"device", "internet", &Settings::deviceInternet, Check::Internet},
+    {"device", "permission", &Settings::devicePermission, Check::Permission},
     {"social", "name", &Settings::socialName, Check::NotEmpty},
     {"social", "user_id", &Settings::socialUserId, Check::NotEmpty},
 };
@@ -129,6 +131,14 @@ std::string Problem(const Entry& e, std::string_view value) {
             return IsListen(value) ? "" : "must be HOST:PORT with a port from 0 to 65535";
         case Check::Path:
             return value.empty() ? "must not be empty" : "";
+        case Check::Internet:
+            return value == "auto" || value == "online" || value == "offline"
+                       ? ""
+                       : "must be \"auto\", \"online\" or \"offline\"";
+        case Check::Permission:
+            return value == "ask" || value == "allow" || value == "deny" || value == "never"
+                       ? ""
+                       : "must be \"ask\", \"allow\", \"deny\" or \"never\"";
     }
     return {};
 }
@@ -144,7 +154,7 @@ const Entry* FindEntry(std::string_view table, std::string_view key) {
 }
 
 bool IsKnownTable(std::string_view name) {
-    return name == "server" || name == "ads" || name == "social";
+    return name == "server" || name == "ads" || name == "social" || name == "device";
 }
 
 // Applies the pairs of one table; a nested table is only allowed at the top level.

@@ -33,6 +33,11 @@ struct Settings {
     std::string vidoraId = "1234567";
     std::string airpushAppId = "123456";
 
+    // [device]: the simulated phone services.
+    /// "auto" (the system's network state in a window; online headless), "online" or "offline".
+    std::string deviceInternet = "auto";
+    /// How permission requests are answered: "ask" (a dialog), "allow", "deny" or "never".
+    std::string devicePermission = "ask";
     // The simulated social network's test account, offered by its sign-in dialog.
     std::string socialName = "Arcade Player";
     std::string socialUserId = "1000000000000001";

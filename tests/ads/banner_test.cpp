@@ -64,6 +64,7 @@ TEST(Banner, PicturesRotateEveryFiveSecondsAndWrap) {
 TEST(Banner, TheHubsBannerCrossFadesAndAnEmptyOneStops) {
     Harness h;
     auto* anim = h.Object("AdsBanner")->GetComponent<Animator>();
+    ASSERT_TRUE(h.TapUi("CashButton"));  // the banner runs on the cash page
     h.RunFor(1);
     EXPECT_EQ(anim->CurrentState(), "ShowFirst");
     EXPECT_FLOAT_EQ(h.Object("BannerImage1")->GetComponent<Image>()->color.a, 1);

@@ -15,7 +15,7 @@ std::optional<AppOptions> Parse(std::vector<const char*> args, std::string& erro
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    auto o = Parse({"--headless",   "--scene",
+    auto o = Parse({"--headless",   "--verbose",    "--scene",
                     "AvoidBox",     "--seed",
                     "42",           "--input",
                     "s.txt",        "--screenshot=a.png",
@@ -29,6 +29,7 @@ TEST(CommandLine, ReadsEveryOption) {
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
+    EXPECT_TRUE(o->verbose);
     EXPECT_EQ(o->scene, "AvoidBox");
     EXPECT_EQ(o->seed, 42u);
     EXPECT_EQ(o->inputScript, "s.txt");
@@ -82,9 +83,19 @@ TEST(InputScript, ParsesCommandsAndComments) {
     EXPECT_EQ((*script)[7].kind, ScriptCommand::Kind::Dump);
 }
 
+TEST(InputScript, WaitTakesAsLongAsDurationAndNoLonger) {
+    std::string error;
+    auto script = ParseInputScript("wait 86400\n", "s.txt", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_DOUBLE_EQ((*script)[0].seconds, 86400);
+    EXPECT_TRUE(Parse({"--duration", "86400"}, error));
+    EXPECT_FALSE(Parse({"--duration", "86401"}, error));
+}
+
 TEST(InputScript, ABadLineNamesTheFileAndLine) {
     for (const char* text : {"wait\n", "wait -1\n", "tap 1\n", "tap 1 2 3\n", "release now\n",
-                             "jump 1 2\n", "screenshot\n", "wait nan\n"}) {
+                             "jump 1 2\n", "screenshot\n", "wait nan\n", "wait 86401\n",
+                             "wait 1e308\n"}) {
         std::string error;
         EXPECT_FALSE(ParseInputScript(std::string("wait 1\n") + text, "s.txt", error)) << text;
         EXPECT_EQ(error.rfind("s.txt:2: ", 0), 0u) << error;

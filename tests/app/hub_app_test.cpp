@@ -6,7 +6,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -24,16 +27,6 @@ void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
-AppOptions Headless(const TempDir& dir) {
-    AppOptions o;
-    o.headless = true;
-    o.seed = 1;
-    o.dataDir = dir.path() + "/data";
-    o.configPath = dir.path() + "/arcadehub.toml";
-    o.embedServer = false;
-    return o;
-}
-
 // Every object of a dump, depth first.
 void Collect(const nlohmann::json& node, std::vector<nlohmann::json>& out) {
     out.push_back(node);
@@ -47,7 +40,7 @@ TEST(HubApp, AScriptedHeadlessRunWritesAScreenshotAndASceneDump) {
     WriteFile(script,
               "wait 0.5\ntap 540 700\npress 540 400\nwait 3\nmove 300 400\nwait 1\nscreenshot " +
                   dir.path() + "/mid.png\nwait 0.5\n");
-    AppOptions o = Headless(dir);
+    AppOptions o = HeadlessApp(dir);
     o.scene = "AvoidBox";
     o.inputScript = script;
     o.screenshot = dir.path() + "/out.png";
@@ -83,16 +76,91 @@ TEST(HubApp, BadScriptsAndUnknownScenesAreRefusedBeforeTheRun) {
     Log::SetEcho(false);
     TempDir dir;
     WriteFile(dir.path() + "/bad.txt", "wait 1\nfly 3 4\n");
-    AppOptions o = Headless(dir);
+    AppOptions o = HeadlessApp(dir);
     o.inputScript = dir.path() + "/bad.txt";
     std::string error;
     EXPECT_FALSE(HubApp(o).Setup(error));
     EXPECT_NE(error.find("bad.txt:2"), std::string::npos) << error;
 
-    o = Headless(dir);
+    o = HeadlessApp(dir);
     o.scene = "Nowhere";
     EXPECT_FALSE(HubApp(o).Setup(error));
     EXPECT_NE(error.find("Nowhere"), std::string::npos) << error;
+}
+
+// A mistyped scene or settings path stops the run before it opens, creates or writes anything.
+TEST(HubApp, CommandLineMistakesLeaveNoTrace) {
+    Log::SetEcho(false);
+    TempDir dir;
+    struct Case {
+        const char* scene;
+        std::string config;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"Nope", dir.path() + "/arcadehub.toml", "unknown scene \"Nope\""},
+        {"", dir.path() + "/missing/arcadehub.toml", "nor does its folder"},
+    };
+    for (const Case& c : cases) {
+        AppOptions o = HeadlessApp(dir);
+        o.scene = c.scene;
+        o.configPath = c.config;
+        std::string error;
+        EXPECT_FALSE(HubApp(o).Setup(error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.mentions << ": something was made";
+    }
+    // A missing file in a folder that exists is a fresh install: defaults, and a new key.
+    AppOptions o = HeadlessApp(dir);
+    std::string error;
+    EXPECT_TRUE(HubApp(o).Setup(error)) << error;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/protocol.key"));
+}
+
+// The terminal keeps to warnings and errors, without colour markup; --verbose shows the rest.
+TEST(HubApp, TheTerminalShowsWarningsUnlessVerbose) {
+    for (bool verbose : {false, true}) {
+        TempDir dir;
+        AppOptions o = HeadlessApp(dir);
+        o.verbose = verbose;
+        HubApp app(o);
+        std::string error;
+        ASSERT_TRUE(app.Setup(error)) << error;
+        std::ostringstream terminal;
+        std::streambuf* saved = std::cerr.rdbuf(terminal.rdbuf());
+        Log::SetEcho(true);
+        Log::Info("<color=green>a normal line</color>");
+        Log::Warning("<color=orange>a warning</color>");
+        Log::SetEcho(false);
+        std::cerr.rdbuf(saved);
+        EXPECT_EQ(terminal.str(), std::string(verbose ? "a normal line\n" : "") +
+                                      "[warning] a warning\n");
+    }
+    Log::SetEchoLevel(LogLevel::Normal);
+}
+
+// In a window, a run with --input ends when its script ends.
+TEST(HubApp, AWindowRunEndsWithItsScript) {
+    Log::SetEcho(false);
+    TempDir dir;
+    WriteFile(dir.path() + "/script.txt", "wait 0.3\ntap 270 620\nwait 0.2\n");
+    AppOptions o = HeadlessApp(dir);
+    o.headless = false;
+    o.inputScript = dir.path() + "/script.txt";
+    o.scene = "Hub";
+    // No sound device: the run plays silent, as the other tests of this process do.
+    const std::string audio = getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "";
+    setenv("SDL_AUDIODRIVER", "none", 1);
+    HubApp app(o);
+    std::string error;
+    ASSERT_TRUE(app.Setup(error)) << error;
+    setenv("SDL_AUDIODRIVER", audio.c_str(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(app.Run(), 0);
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(took, 0.5) << "the script's waits pass on real time";
+    EXPECT_LT(took, 10);
 }
 
 TEST(HubApp, SettingsTogglesKeepTheirStateAcrossARestart) {
@@ -108,7 +176,7 @@ TEST(HubApp, SettingsTogglesKeepTheirStateAcrossARestart) {
         return app.engine().Find(button)->GetComponent<Image>();
     };
     {
-        HubApp app(Headless(dir));
+        HubApp app(HeadlessApp(dir));
         start(app);
         auto* ui = app.engine().Find("Canvas")->GetComponent<UiManager>();
         EXPECT_EQ(iconOf(app, "VibrationButton")->sprite.color, ui->V_On.color)
@@ -117,7 +185,7 @@ TEST(HubApp, SettingsTogglesKeepTheirStateAcrossARestart) {
         app.engine().Find("SoundButton")->GetComponent<Button>()->Click();
         EXPECT_EQ(iconOf(app, "VibrationButton")->sprite.color, ui->V_Off.color);
     }
-    HubApp again(Headless(dir));
+    HubApp again(HeadlessApp(dir));
     start(again);
     auto* ui = again.engine().Find("Canvas")->GetComponent<UiManager>();
     EXPECT_EQ(iconOf(again, "VibrationButton")->sprite.color, ui->V_Off.color);

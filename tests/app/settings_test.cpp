@@ -158,6 +158,8 @@ TEST_F(SettingsTest, BadFilesFailWithTheLineAndLeaveTheSettingsAlone) {
         {"server = \"127.0.0.1:5000\"\n", ":1:", "[server] must be a table"},
         {"[ads]\nvidora_id = 1234567\n", ":2:", "ads.vidora_id must be a text"},
         {"version = \"\"\n", ":1:", "version must not be empty"},
+        {"[device]\ninternet = \"sometimes\"\n", ":2:", "device.internet must be"},
+        {"[device]\npermission = \"yes\"\n", ":2:", "device.permission must be"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

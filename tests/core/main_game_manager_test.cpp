@@ -2,6 +2,7 @@
 #include "core/EventList.h"
 #include "core/PrefKeys.h"
 #include "core/Vibration.h"
+#include "screens/PanelManager.h"
 #include "tests/core/program_fixture.h"
 
 namespace {
@@ -10,14 +11,16 @@ using ah::PreferenceStore;
 
 class MainGameManagerTest : public ProgramTest {
 protected:
-    /// One start of the hub scene: a MainGameManager and the rate-us panel, hidden.
+    /// One start of the hub scene: a MainGameManager and the panel holder's rate-us panel,
+    /// hidden.
     ah::Ref<ah::SceneObject> StartHub() {
         ah::Ref<ah::SceneObject> rateUs;
         Load(
             [&] {
                 ah::CreateObject("GameManager")->AddComponent<MainGameManager>();
                 rateUs = Panel(nullptr, "RateUS_panel");
-                MainGameManager::rateUsPanel = rateUs;
+                ah::CreateObject("PanelManager")->AddComponent<PanelManager>()->RateUS_panel =
+                    rateUs;
             },
             "Hub", 0);
         engine.Frame(kFrame);

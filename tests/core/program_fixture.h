@@ -36,7 +36,6 @@ protected:
         ah::Vibrator::Clear();
         ah::Random::Seed(1234);
         MainGameManager::gameMode = GameMode::Start;
-        MainGameManager::rateUsPanel.Reset();
         Actionmanagment::gm_c = 0;
         Actionmanagment::Gm.Clear();
         TempData::HowMuchCreated_Data_c = 0;

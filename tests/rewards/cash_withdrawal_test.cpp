@@ -38,7 +38,7 @@ protected:
         }
         ASSERT_TRUE(h->RunUntil([] { return !FacebookSdkManager::Username.empty(); }, 5));
         ASSERT_TRUE(h->TapUi("CashButton"));
-        h->RunFor(0.1);
+        h->RunFor(0.5);  // the cash tab slides in
     }
     bool SignedInToServer() {
         return h->RunUntil([] { return Log::Contains("<color=Green>Login = "); }, 20);

@@ -29,9 +29,11 @@ std::vector<std::string> UploadedGames(Harness& h) {
 }
 
 void AcceptUploads(Harness& h, int balance) {
-    const std::string answer =
-        nlohmann::json{{"success", true}, {"junkdata", balance}, {"time", ""}, {"endtime", ""}}
-            .dump();
+    const std::string answer = nlohmann::json{
+        {"success", true},
+        {"junkdata", balance},
+        {"time", ""},
+        {"endtime", ""}}.dump();
     h.http().RespondAlways("playGame/",
                            {true, 200, crypto::SealEnvelope(answer, BackEndSide::ProtocolKey), ""});
 }

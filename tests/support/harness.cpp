@@ -14,6 +14,7 @@
 #include "platform/engine/log.h"
 #include "platform/net/http_client.h"
 #include "platform/sdk/social_sdk.h"
+#include "platform/store/preference_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 #include "screens/UiManager.h"
@@ -31,6 +32,16 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
+}
+
+AppOptions HeadlessApp(const TempDir& dir) {
+    AppOptions o;
+    o.headless = true;
+    o.seed = 1;
+    o.dataDir = dir.path() + "/data";
+    o.configPath = dir.path() + "/arcadehub.toml";
+    o.embedServer = false;
+    return o;
 }
 
 Harness::Harness() : Harness(Options{}) {}
@@ -84,6 +95,7 @@ Harness::Harness(Options options) {
     m_app = std::make_unique<HubApp>(app);
     std::string error;
     if (!m_app->Setup(error)) throw std::runtime_error("harness set-up failed: " + error);
+    if (options.signedIn || !options.welcome) PreferenceStore::SetString("FirstTime", "No");
     // A real server answers in real time: virtual time waits for its answers, as in a headless
     // run, so a run on the real server reproduces exactly.
     m_app->SetWaitForNetwork(options.realServer || options.embeddedServer);

@@ -27,6 +27,10 @@ private:
     std::string m_path;
 };
 
+/// Options for a HubApp of its own: headless, seed 1, data and settings file in `dir`, no
+/// built-in server.
+AppOptions HeadlessApp(const TempDir& dir);
+
 class Harness {
 public:
     struct Options {
@@ -39,8 +43,8 @@ public:
         bool realServer = false;
         /// Let the application start its own built-in server, as on a fresh install.
         bool embeddedServer = false;
-        /// Leave the Hub's social welcome panel to appear, as a signed-out player sees it;
-        /// otherwise the harness plays a player who is past it.
+        /// Leave the Hub's first-run intro and welcome panel to appear, as a new player sees
+        /// them; otherwise the harness plays a player who is past them.
         bool welcome = false;
         /// Start as a player who signed in with the social test account on an earlier run.
         bool signedIn = false;

@@ -10,6 +10,7 @@
 #include "core/Actionmanagment.h"
 #include "core/MainGameManager.h"
 #include "core/TempData.h"
+#include "games/colorpath/CameraRotate.h"
 #include "games/colorpath/DotColor.h"
 #include "games/colorpath/FollowPlayer.h"
 #include "games/colorpath/PathCreater.h"
@@ -32,6 +33,12 @@
 
 namespace ah::test {
 namespace {
+
+int CountLog(const std::string& text) {
+    int n = 0;
+    for (const LogLine& l : Log::Captured()) n += l.text == text;
+    return n;
+}
 
 int CountErrors(const std::string& text) {
     int n = 0;
@@ -253,6 +260,69 @@ TEST_F(ColorPath, AContinueWaitsForATapAndThatTapStartsTheRunAgain) {
     EXPECT_FALSE(player().isTap);
     h.Tap(540, 700);
     EXPECT_EQ(MainGameManager::gameMode, GameMode::Play);
+}
+
+TEST_F(ColorPath, TheColoursFirstChangeOnTheFourthTapAndThenEveryFiveToElevenMore) {
+    auto changes = [] {
+        int n = 0;
+        for (const LogLine& l : Log::Captured()) n += l.text == "Change color";
+        return n;
+    };
+    h.Tap(540, 700);
+    std::vector<int> at;
+    for (int tap = 1; tap <= 60; ++tap) {
+        int before = changes();
+        player().index = 1000;  // every tap a miss, so the runner never turns
+        h.Tap(540, 700);
+        if (changes() > before) at.push_back(tap);
+    }
+    ASSERT_GE(at.size(), 5u);
+    EXPECT_EQ(at[0], 4);
+    for (size_t i = 1; i < at.size(); ++i) {
+        EXPECT_GE(at[i] - at[i - 1], 6);
+        EXPECT_LE(at[i] - at[i - 1], 12);
+    }
+    EXPECT_EQ(CountLog("Current Player : Character1"), 1);
+}
+
+TEST_F(ColorPath, PausingDropsAPendingRemovalAndStopsTheRunner) {
+    pilot.Play(3);
+    ASSERT_EQ(MainGameManager::gameMode, GameMode::Play);
+    auto* piece = track().Child(1)->GetComponent<PathScript>();
+    piece->DisableObject();
+    ASSERT_TRUE(h.TapUi("PauseButton"));
+    ASSERT_EQ(MainGameManager::gameMode, GameMode::Pause);
+    const Vec3 at = player().Object().Position();
+    h.RunFor(5);
+    EXPECT_FALSE(piece->isDestroyed);
+    EXPECT_TRUE(piece->Object().ActiveSelf());
+    EXPECT_EQ(player().Object().Position(), at);
+}
+
+TEST_F(ColorPath, TheCameraTurnsAndZoomsInPlayAndTheDrawingFollowsIt) {
+    Camera* cam = Camera::Main();
+    auto* rotate = cam->Object().GetComponent<CameraRotate>();
+    const float startSize = cam->orthographicSize;
+    pilot.Play(1);
+    ASSERT_EQ(MainGameManager::gameMode, GameMode::Play);
+    EXPECT_TRUE(rotate->IsScheduled("RotateObj"))
+        << "the turns are scheduled on the first frame of play";
+    h.RunFor(0.5);
+    EXPECT_GT(cam->orthographicSize, startSize) << "zooming out towards 7";
+    EXPECT_LE(cam->orthographicSize, startSize + 0.5f * 1.6f);
+    // A turn: at most 80 degrees a second towards one of the nine angles.
+    rotate->RotateObj();
+    const float goal = rotate->TargetAngle();
+    EXPECT_EQ(std::fmod(goal, 45.f), 0);
+    pilot.Play(0.5);
+    EXPECT_LE(std::fabs(rotate->CurrentAngle()), 80 * 0.5f + 1);
+    if (goal != 0) {
+        EXPECT_NE(rotate->CurrentAngle(), 0);
+    }
+    DrawList list;
+    h.engine().CollectDrawList(list);
+    EXPECT_NEAR(list.view.rotationDeg, cam->Object().EulerAngles().z, 1e-3);
+    EXPECT_FLOAT_EQ(list.view.orthoSize, cam->orthographicSize);
 }
 
 TEST_F(ColorPath, ACoinPaysOnce) {

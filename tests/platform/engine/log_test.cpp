@@ -110,5 +110,33 @@ TEST_F(LogFileTest, TheEchoThresholdKeepsTheTerminalForWarnings) {
     EXPECT_TRUE(Log::Contains("login/ device=A1B2C3D4E5F6 -> 200")) << "still captured";
 }
 
+TEST_F(LogFileTest, TheTerminalShowsColourMarkupAsPlainTextAndTheFileKeepsIt) {
+    const struct {
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"<color=orange>Game Data = {}</color>", "Game Data = {}"},
+        {"<color=Green>a</color> and <color=#ff0000>b</color>", "a and b"},
+        {"x < y, <b>bold</b> stays", "x < y, <b>bold</b> stays"},
+        {"<color=red unclosed", "<color=red unclosed"},
+        {"<color=a b>spaces are no colour</color>", "<color=a b>spaces are no colour"},
+        {"</color", "</color"},
+    };
+    Log::OpenFile(path.string());
+    for (const auto& c : cases) {
+        std::ostringstream terminal;
+        std::streambuf* saved = std::cerr.rdbuf(terminal.rdbuf());
+        Log::SetEcho(true);
+        Log::Warning(c.line);
+        Log::SetEcho(false);
+        std::cerr.rdbuf(saved);
+        EXPECT_EQ(terminal.str(), std::string("[warning] ") + c.shown + "\n") << c.line;
+        EXPECT_TRUE(Log::Contains(c.line)) << "captured verbatim";
+    }
+    Log::OpenFile("");
+    EXPECT_NE(ReadFile(path).find("[warning] <color=orange>Game Data = {}</color>\n"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace ah
