@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "games/avoidbox/EnamyCreatorForAvoidBox.h"
 #include "platform/engine/screen.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/collider_overlay.h"
@@ -45,7 +46,7 @@ bool IsOutline(Color c, Color outline) {
            std::fabs(c.b - outline.b) < 0.05f;
 }
 
-TEST(ColliderOverlay, OutlinesThePlayersCircleWhereItIsOnlyWhenAskedFor) {
+TEST(ColliderOverlay, OutlinesSolidsAndTriggersWhereTheyAreOnlyWhenAskedFor) {
     for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2400}}) {
         SCOPED_TRACE(std::to_string(h));
         Harness harness(Harness::Options{.scene = "AvoidBox", .width = w, .height = h});
@@ -62,6 +63,13 @@ TEST(ColliderOverlay, OutlinesThePlayersCircleWhereItIsOnlyWhenAskedFor) {
         const auto [topX, topY] = pixel({centre.x, centre.y + radius});
         const auto [rightX, rightY] = pixel({centre.x + radius, centre.y});
         const auto [midX, midY] = pixel({centre.x, centre.y});
+        // A coin, whose area is a trigger, hanging still well above the player.
+        auto* spawner = harness.engine().FindAllOfType<EnamyCreatorForAvoidBox>().at(0);
+        spawner->SetEnabled(false);
+        SceneObject* coin = Instantiate(spawner->Coin_prefab, centre + Vec3(0, 4, 0));
+        harness.Frame();
+        const float coinRadius = coin->GetComponent<CircleCollider2D>()->radius;
+        const auto [coinX, coinY] = pixel({coin->Position().x, coin->Position().y + coinRadius});
 
         const std::string plain = harness.dataDir() + "/plain.png";
         const std::string shown = harness.dataDir() + "/shown.png";
@@ -75,6 +83,8 @@ TEST(ColliderOverlay, OutlinesThePlayersCircleWhereItIsOnlyWhenAskedFor) {
         EXPECT_TRUE(IsOutline(with.At(rightX, rightY), ColliderOverlay::kSolid));
         EXPECT_FALSE(IsOutline(without.At(topX, topY), ColliderOverlay::kSolid));
         EXPECT_FALSE(IsOutline(without.At(rightX, rightY), ColliderOverlay::kSolid));
+        EXPECT_TRUE(IsOutline(with.At(coinX, coinY), ColliderOverlay::kTrigger));
+        EXPECT_FALSE(IsOutline(without.At(coinX, coinY), ColliderOverlay::kTrigger));
         // An outline, not a fill: the player's own picture still shows inside it.
         EXPECT_EQ(with.At(midX, midY), without.At(midX, midY));
     }
