@@ -499,8 +499,8 @@ void BuildBallHit() {
     // screen's centre, so this holds on every screen shape.
     UiText(home, "HomeHint", {0, 250}, {1000, 90}, "Hold to fire. Miss the walls!", 52,
            look::kText);
-    UiButton(home, "MainPlayButton", {0, 60}, {560, 170}, look::ButtonSprite(look::kButton),
-             "Play", bind(&UiManager_Ballhit::MainPlay_btn));
+    UiButton(home, "MainPlayButton", {0, 60}, {560, 170}, look::ButtonSprite(look::kButton), "Play",
+             bind(&UiManager_Ballhit::MainPlay_btn));
     UiButton(home, "RateUsButton", {-205, -500}, {370, 120}, look::ButtonSprite(look::kButtonAlt),
              "Rate us", bind(&UiManager_Ballhit::RateUsBtn));
     UiButton(home, "MoreGameButton", {205, -500}, {370, 120}, look::ButtonSprite(look::kButtonAlt),

@@ -50,14 +50,16 @@ void ColliderOverlay::AddOutlines(DrawList& list, int width, int height) {
                 case b2Shape::e_polygon: {
                     const auto* poly = static_cast<const b2PolygonShape*>(shape);
                     for (int i = 0; i <= poly->m_count; ++i)
-                        c.points.push_back(toReference(b2Mul(xf, poly->m_vertices[i % poly->m_count])));
+                        c.points.push_back(
+                            toReference(b2Mul(xf, poly->m_vertices[i % poly->m_count])));
                     break;
                 }
                 case b2Shape::e_circle: {
                     const auto* circle = static_cast<const b2CircleShape*>(shape);
                     const b2Vec2 centre = b2Mul(xf, circle->m_p);
                     for (int i = 0; i <= kRingCorners; ++i) {
-                        float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kRingCorners;
+                        float a =
+                            2 * std::numbers::pi_v<float> * static_cast<float>(i) / kRingCorners;
                         c.points.push_back(toReference(
                             centre + circle->m_radius * b2Vec2(std::cos(a), std::sin(a))));
                     }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/harness.h"
 #include "platform/ui/text.h"
+#include "tests/support/harness.h"
 #include "tests/support/layout.h"
 
 namespace ah::test {

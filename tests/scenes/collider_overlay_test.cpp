@@ -1,4 +1,6 @@
 // The collider overlay, read from the screenshot a player reporting an unfair death would take.
+#include "platform/physics/collider_overlay.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,7 +11,6 @@
 #include "games/avoidbox/EnamyCreatorForAvoidBox.h"
 #include "platform/engine/screen.h"
 #include "platform/physics/collider2d.h"
-#include "platform/physics/collider_overlay.h"
 #include "platform/render/canvas_painter.h"
 #include "platform/render/draw_list.h"
 #include "tests/support/harness.h"
@@ -31,8 +32,8 @@ public:
     Png& operator=(const Png&) = delete;
     bool ok() const { return m_image != nullptr; }
     Color At(int x, int y) const {
-        const auto* row = static_cast<const Uint8*>(m_image->pixels) +
-                          (m_image->h - 1 - y) * m_image->pitch;
+        const auto* row =
+            static_cast<const Uint8*>(m_image->pixels) + (m_image->h - 1 - y) * m_image->pitch;
         const Uint8* p = row + x * 4;
         return Color::Rgb8(p[0], p[1], p[2], p[3]);
     }
@@ -58,7 +59,8 @@ TEST(ColliderOverlay, OutlinesSolidsAndTriggersWhereTheyAreOnlyWhenAskedFor) {
         const Vec3 centre = player->Position();
         auto pixel = [&](Vec2 world) {
             Vec2 p = CanvasPainter::WorldToPixel(list.view, world, w, h);
-            return std::pair{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+            return std::pair{static_cast<int>(std::lround(p.x)),
+                             static_cast<int>(std::lround(p.y))};
         };
         const auto [topX, topY] = pixel({centre.x, centre.y + radius});
         const auto [rightX, rightY] = pixel({centre.x + radius, centre.y});

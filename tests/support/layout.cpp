@@ -62,8 +62,7 @@ std::vector<LabelFit> MeasureButtonLabels(Engine& engine) {
         std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
             if (const Text* t = o.GetComponent<Text>(); t && !t->text.empty()) {
                 const UiRect::Placement at = UiRect::PlacementOf(o);
-                const int pixelSize =
-                    static_cast<int>(std::lround(t->fontSize * at.scale * unit));
+                const int pixelSize = static_cast<int>(std::lround(t->fontSize * at.scale * unit));
                 auto [w, h] = measurer.Size(t->text, pixelSize);
                 out.push_back({obj.Name(), t->text, w / unit, h / unit, std::fabs(rect.size.x),
                                std::fabs(rect.size.y)});
@@ -82,7 +81,8 @@ Vec2 DrawnTextSize(const SceneObject& textObject) {
     Measurer measurer;
     const float unit = Canvas::ReferenceScale();
     const UiRect::Placement at = UiRect::PlacementOf(textObject);
-    auto [w, h] = measurer.Size(t->text, static_cast<int>(std::lround(t->fontSize * at.scale * unit)));
+    auto [w, h] =
+        measurer.Size(t->text, static_cast<int>(std::lround(t->fontSize * at.scale * unit)));
     return {w / unit, h / unit};
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 struct WallCase {
     const char* what;
-    bool inner;   // the inner ring's capsule bars, else the outer ring's rounded ones
-    Vec2 local;   // the bullet's centre in the bar's frame (x along it, y away from the centre)
+    bool inner;  // the inner ring's capsule bars, else the outer ring's rounded ones
+    Vec2 local;  // the bullet's centre in the bar's frame (x along it, y away from the centre)
     bool kills;
 };
 
