@@ -1,6 +1,5 @@
 #pragma once
-// The Vidora rewarded-video manager. A persistent singleton on the ads object. This is its
-// first, network-less form: no placement is ever ready, so every request is dropped.
+// The Vidora rewarded-video manager. A persistent singleton on the ads object.
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -14,7 +13,7 @@ public:
     static inline std::string gameID;
     /// The network's test mode, set in the scene.
     bool test = false;
-    /// The pending video request.
+    /// The pending video request. Never cleared: a later request overwrites it.
     std::string levelname;
     int temp_Coins = 0;
     std::string Key;
@@ -24,4 +23,11 @@ public:
     bool IsLoded(const std::string& zone) const;
     /// Requests a video paying `str` for level `ln` and `c` coins.
     void ShowAd(const std::string& str, const std::string& ln, int c);
+    /// Pays the pending request.
+    void Reward();
+    /// A video is on screen and its result has not come yet.
+    bool VideoAwaitingReward() const { return m_showing; }
+
+private:
+    bool m_showing = false;
 };

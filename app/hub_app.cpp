@@ -13,6 +13,8 @@
 #include <fstream>
 #include <thread>
 
+#include "ads/FacebookAdsManager.h"
+#include "ads/VidoraAdsManager.h"
 #include "ads/FacebookSdkManager.h"
 #include "gameserver/game_server.h"
 #include "platform/audio/audio_backend.h"
@@ -28,6 +30,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window_events.h"
+#include "platform/sdk/sim_settings.h"
 #include "platform/sdk/social_sdk.h"
 #include "platform/store/preference_store.h"
 #include "scenes/scenes.h"
@@ -142,6 +145,16 @@ bool HubApp::Setup(std::string& error) {
     BackEndSide::ProtocolKey = m_settings.protocolKey;
     GetDataFromeJson::ConfigUrl = m_settings.configUrl;
     AppServices::SetStoreUrl(m_settings.storeUrl);
+    FacebookAdsManager::RewadedId = m_settings.facebookRewardedId;
+    FacebookAdsManager::RewadedId_cpm = m_settings.facebookRewardedCpmId;
+    VidoraAdsManager::gameID = m_settings.vidoraId;
+    sdk::AdSimSettings& ads = sdk::SimSettings::Ads();
+    ads.fillRate = m_settings.adFillRate;
+    ads.loadSeconds = m_settings.adLoadSeconds;
+    ads.videoSeconds = m_settings.adVideoSeconds;
+    ads.skipAfterSeconds = m_settings.adSkipAfterSeconds;
+    ads.retrySeconds = m_settings.adRetrySeconds;
+    ads.noFillError = m_settings.adNoFillError;
     // A headless run on "auto" stays online, so a script plays the same on any machine.
     if (m_settings.deviceInternet == "offline")
         AppServices::SetInternetReachability(Reachability::NotReachable);

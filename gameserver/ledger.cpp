@@ -50,6 +50,10 @@ CREATE TABLE IF NOT EXISTS runs(
     answer TEXT NOT NULL,
     PRIMARY KEY(device, run)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS runs_by_time ON runs(at);
+CREATE TABLE IF NOT EXISTS wait_allowances(
+    device TEXT PRIMARY KEY REFERENCES devices(id),
+    refilled INTEGER NOT NULL,
+    used INTEGER NOT NULL);
 )sql";
 
 }  // namespace
@@ -266,6 +270,25 @@ std::vector<LedgerEntry> Ledger::Entries(Transaction& tx, std::string_view id) {
         entries.push_back({st.Int(0), st.Text(1), st.Text(2), st.Int(3), st.Int(4),
                            DateTime::FromMicros(st.Int(5))});
     return entries;
+}
+
+std::optional<WaitAllowance> Ledger::FindWaitAllowance(Transaction& tx, std::string_view id) {
+    Statement& st = Prepare(tx, "SELECT refilled, used FROM wait_allowances WHERE device = ?1");
+    st.Bind(1, id);
+    std::optional<WaitAllowance> out;
+    if (st.Step()) out = WaitAllowance{DateTime::FromMicros(st.Int(0)), st.Int(1)};
+    st.Reset();
+    return out;
+}
+
+void Ledger::SetWaitAllowance(Transaction& tx, std::string_view id, const WaitAllowance& a) {
+    Prepare(tx,
+            "INSERT INTO wait_allowances(device, refilled, used) VALUES(?1, ?2, ?3) "
+            "ON CONFLICT(device) DO UPDATE SET refilled = ?2, used = ?3")
+        .Bind(1, id)
+        .Bind(2, a.refilled.Micros())
+        .Bind(3, a.used)
+        .Run();
 }
 
 std::optional<DateTime> Ledger::LastRedemption(Transaction& tx, std::string_view id) {

@@ -46,6 +46,13 @@ struct LedgerEntry {
     DateTime at;
 };
 
+/// The wheel's wait-shortening videos of a device: when its allowance was last refilled and how
+/// many shortenings it has used since.
+struct WaitAllowance {
+    DateTime refilled;
+    int64_t used = 0;
+};
+
 struct StoredUpload {
     int64_t amount = 0;
     DateTime at;
@@ -102,6 +109,9 @@ public:
     int64_t Post(Transaction& tx, std::string_view id, std::string_view game, int64_t amount,
                  DateTime now);
     std::vector<LedgerEntry> Entries(Transaction& tx, std::string_view id);
+
+    std::optional<WaitAllowance> FindWaitAllowance(Transaction& tx, std::string_view id);
+    void SetWaitAllowance(Transaction& tx, std::string_view id, const WaitAllowance& allowance);
 
     std::optional<DateTime> LastRedemption(Transaction& tx, std::string_view id);
     void AddRedemption(Transaction& tx, std::string_view id, int package, int coins,

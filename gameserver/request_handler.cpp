@@ -225,8 +225,34 @@ std::string RequestHandler::Login(const RequestData& data, const std::string& id
         }
         tx.Commit();
     }
+    RefillWaitAllowance(id, now);
     return WriteDataAnswer(id, device->balance, device->name, now.ToString(),
                            device->wheelEnd.ToString());
+}
+
+// The hub refills its count of wait-shortening videos at a sign-in once 12 hours of server time
+// have passed since its last refill (the first sign-in refills); the server keeps the same
+// count, so that what the hub offers is what "time/" accepts.
+void RequestHandler::RefillWaitAllowance(const std::string& id, DateTime now) {
+    auto due = [&](const std::optional<WaitAllowance>& a) {
+        return !a || (now - a->refilled).TotalHours() >= 12;
+    };
+    {
+        auto tx = m_ledger.Begin(false);
+        const bool refill = due(m_ledger.FindWaitAllowance(tx, id));
+        tx.Commit();
+        if (!refill) return;
+    }
+    auto tx = m_ledger.Begin(true);
+    if (due(m_ledger.FindWaitAllowance(tx, id))) m_ledger.SetWaitAllowance(tx, id, {now, 0});
+    tx.Commit();
+}
+
+int64_t RequestHandler::WaitShorteningsAllowed() {
+    const auto config = Config();
+    const std::optional<std::string> text =
+        config ? config->Get("GetSpinnerCounter") : std::nullopt;
+    return text ? ParseInt(*text).value_or(0) : 0;
 }
 
 int64_t RequestHandler::CapFor(std::string_view game) const {
@@ -396,15 +422,21 @@ std::string RequestHandler::Redeem(const RequestData& data, const std::string& i
 }
 
 std::string RequestHandler::ReduceTime(const std::string& id, DateTime now, std::string& outcome) {
+    const int64_t allowed = WaitShorteningsAllowed();
     auto tx = m_ledger.Begin(true);
     Device device = Ensure(tx, id, now);
-    if (device.wheelEnd > now) {
+    std::optional<WaitAllowance> allowance = m_ledger.FindWaitAllowance(tx, id);
+    const bool spent = !allowance || allowance->used >= allowed;
+    if (device.wheelEnd > now && !spent) {
         device.wheelEnd =
             std::max(device.wheelEnd - TimeSpan::FromMinutes(m_options.timeReductionMinutes), now);
         m_ledger.SetWheelEnd(tx, id, device.wheelEnd);
+        ++allowance->used;
+        m_ledger.SetWaitAllowance(tx, id, *allowance);
     }
     tx.Commit();
-    outcome = "wheel due at " + device.wheelEnd.ToString();
+    outcome = (device.wheelEnd > now && spent ? "no wait-shortening left, " : "") +
+              std::string("wheel due at ") + device.wheelEnd.ToString();
     return WriteDataAnswer(id, device.balance, device.name, now.ToString(),
                            device.wheelEnd.ToString());
 }

@@ -68,6 +68,8 @@ private:
     std::string ReduceTime(const std::string& id, DateTime now, std::string& outcome);
 
     Device Ensure(Ledger::Transaction& tx, const std::string& id, DateTime now);
+    void RefillWaitAllowance(const std::string& id, DateTime now);
+    int64_t WaitShorteningsAllowed();
     int64_t CapFor(std::string_view game) const;
     DateTime NextWheelEnd(DateTime now) const;
     DateTime Now();

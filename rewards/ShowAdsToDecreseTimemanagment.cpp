@@ -1,8 +1,8 @@
 #include "rewards/ShowAdsToDecreseTimemanagment.h"
 
-#include <charconv>
 #include <string>
 
+#include "core/DecimalText.h"
 #include "core/PrefKeys.h"
 #include "core/Timer.h"
 #include "platform/engine/log.h"
@@ -13,18 +13,14 @@ using ah::PreferenceStore;
 
 int ShowAdsToDecreseTimemanagment::SpinnerSkipTime() {
     const std::string text = PreferenceStore::GetString(PrefKeys::UserAdsSpinner);
-    int value = 0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first != last && *first == '+') ++first;
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (text.empty() || ec != std::errc() || ptr != last || first == last) {
+    const std::optional<int> value = ParseDecimalInt(text);
+    if (!value) {
         // Nothing refilled yet (or a damaged value): no video may be watched.
         if (!text.empty())
             ah::Log::Warning("\"UserAdsSpinner\" holds \"" + text + "\", not a number: read as 0");
         return 0;
     }
-    return value;
+    return *value;
 }
 
 void ShowAdsToDecreseTimemanagment::SetSpinnerSkipTime(int value) {

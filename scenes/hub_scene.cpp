@@ -1,6 +1,8 @@
 // The Hub (build index 0): the balance over three sliding tab pages (games, cash withdrawal,
 // settings), the Hub's panels, and the persistent objects every scene relies on.
+#include "ads/FacebookAdsManager.h"
 #include "ads/FacebookSdkManager.h"
+#include "ads/VidoraAdsManager.h"
 #include "core/DestroyAndDesble.h"
 #include "core/MainGameManager.h"
 #include "core/SoundManager.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/ui_builder.h"
 #include "scenes/hub_panels.h"
 #include "scenes/hub_parts.h"
+#include "scenes/hub_wheel.h"
 #include "scenes/scene_kit.h"
 #include "scenes/shared_canvas.h"
 #include "screens/UiManager.h"
@@ -56,10 +59,13 @@ void BuildHub() {
     UiManager* ui = canvas.ui;
     UiAnchorTop(UiText(canvas.hud, "Title", {230, 860}, {560, 120}, "arcadehub", 76, look::kText));
     BuildHubPages(canvas);
+    if (SceneObject* slot = canvas.root->FindChild("SpinWheel_Slot")) BuildSpinWheel(*slot);
 
     // The ad managers' object stays inactive until the remote configuration has been applied.
     SceneObject* ads = CreateObject("Adsmanager");
     ads->SetActive(false);
+    ads->AddComponent<FacebookAdsManager>();
+    ads->AddComponent<VidoraAdsManager>();
     // The Hub's welcome panel first, so the social sign-in shows that one.
     BuildHubPanels(canvas);
     BuildSocialSignIn(canvas, ads);

@@ -120,20 +120,10 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
         over->SetActive(false);
         ui->Over_Panel = over;
 
-        SceneObject* offer = nullptr;
-        card = ModalPanel(out.root, "GetDoble_Panel", {840, 700}, &offer);
-        Label(card, "OfferTitle", {0, 200}, "Double your coins?", 72);
-        offer->SetActive(false);
-        ui->GetDoble_Panel = offer;
-
-        SceneObject* reward = nullptr;
-        card = ModalPanel(out.root, "GetRewarded_Panel", {840, 700}, &reward);
-        Label(card, "RewardTitle", {0, 200}, "Get Reward", 80);
-        UiButton(card, "RewardContinueButton", {0, -200}, {560, 150},
-                 look::ButtonSprite(look::kButton), "Continue",
-                 bind(&UiManager::ReloadAftrGetReward));
-        reward->SetActive(false);
-        ui->GetRewarded_Panel = reward;
+        BuildDoubleOffer(out.root, *ui);
+        BuildRewardPanel(out.root, *ui);
+    } else {
+        BuildRewardPanel(out.root, *ui);
     }
 
     SceneObject* wrong = nullptr;

@@ -33,6 +33,9 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind);
 /// A full-screen dimmed panel that takes the taps, with a card in the middle; returns the card.
 ah::SceneObject* ModalPanel(ah::SceneObject* parent, const std::string& name, ah::Vec2 cardSize,
                             ah::SceneObject** panelOut);
+/// The double-reward offer (GetDoble_Panel) and the reward panel (GetRewarded_Panel), hidden.
+void BuildDoubleOffer(ah::SceneObject* canvas, UiManager& ui);
+void BuildRewardPanel(ah::SceneObject* canvas, UiManager& ui);
 
 // The look shared by every scene, in one place.
 namespace look {

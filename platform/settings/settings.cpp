@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -55,11 +56,34 @@ const Entry kEntries[] = {
     {"ads", "admob_interstitial_id", &Settings::admobInterstitialId, Check::Any},
     {"ads", "vidora_id", &Settings::vidoraId, Check::Any},
     {"ads", "airpush_app_id", &Settings::airpushAppId, Check::Any},
+    {"ads", "no_fill_error", &Settings::adNoFillError, Check::NotEmpty},
     {"device", "internet", &Settings::deviceInternet, Check::Internet},
     {"device", "permission", &Settings::devicePermission, Check::Permission},
     {"social", "name", &Settings::socialName, Check::NotEmpty},
     {"social", "user_id", &Settings::socialUserId, Check::NotEmpty},
 };
+
+// Numbers of the simulated services, each within its range.
+struct NumberEntry {
+    std::string_view table;
+    std::string_view key;
+    double Settings::*field;
+    double min, max;
+};
+
+const NumberEntry kNumberEntries[] = {
+    {"ads", "fill_rate", &Settings::adFillRate, 0, 1},
+    {"ads", "load_seconds", &Settings::adLoadSeconds, 0, 3600},
+    {"ads", "video_seconds", &Settings::adVideoSeconds, 0, 3600},
+    {"ads", "skip_after_seconds", &Settings::adSkipAfterSeconds, 0, 3600},
+    {"ads", "retry_seconds", &Settings::adRetrySeconds, 0, 3600},
+};
+
+const NumberEntry* FindNumberEntry(std::string_view table, std::string_view key) {
+    for (const NumberEntry& e : kNumberEntries)
+        if (e.table == table && e.key == key) return &e;
+    return nullptr;
+}
 
 std::string HomeDir() {
     const char* home = std::getenv("HOME");
@@ -170,6 +194,18 @@ bool ApplyTable(const toml::table& table, std::string_view tableName, const std:
                 return false;
             }
             if (!ApplyTable(*inner, name, path, out, error)) return false;
+            continue;
+        }
+        if (const NumberEntry* number = FindNumberEntry(tableName, name)) {
+            const std::optional<double> value = node.value<double>();
+            if (!value || !(*value >= number->min && *value <= number->max)) {
+                std::ostringstream range;
+                range << number->min << " to " << number->max;
+                error = Where(path, node.source()) + ": " + shown + " must be a number from " +
+                        range.str();
+                return false;
+            }
+            out.*(number->field) = *value;
             continue;
         }
         const Entry* entry = FindEntry(tableName, name);

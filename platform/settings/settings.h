@@ -33,6 +33,14 @@ struct Settings {
     std::string vidoraId = "1234567";
     std::string airpushAppId = "123456";
 
+    // How the simulated ad networks behave ([ads]): share of loads that fill, seconds per load,
+    // per video, before a skip button, before a self-loading network retries; the no-fill text.
+    double adFillRate = 1.0;
+    double adLoadSeconds = 1.5;
+    double adVideoSeconds = 15;
+    double adSkipAfterSeconds = 5;
+    double adRetrySeconds = 30;
+    std::string adNoFillError = "No fill";
     // [device]: the simulated phone services.
     /// "auto" (the system's network state in a window; online headless), "online" or "offline".
     std::string deviceInternet = "auto";

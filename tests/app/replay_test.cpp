@@ -65,26 +65,26 @@ const Golden kGoldens[] = {
     {"AvoidBox", 7,
      "wait 0.5\ntap 540 960\nwait 0.3\npress 540 400\nwait 1.5\nmove 250 400\nwait 1.5\n"
      "move 830 400\nwait 1.5\nmove 540 400\nwait 2\nrelease\nwait 3\n",
-     "bbf421aac2e3f265"},
+     "42cea5b347d70aa7"},
     {"BallHit", 7,
      "wait 0.5\npress 540 960\nwait 1.2\nrelease\nwait 0.4\npress 540 960\nwait 2.5\nrelease\n"
      "wait 0.3\npress 540 960\nwait 4\nrelease\nwait 3\n",
-     "647e1ab67e1eb4fc"},
+     "60ae12070a739cfe"},
     {"TwoCars", 7,
      "wait 0.5\ntap 540 1200\nwait 1\ntap 270 900\nwait 0.8\ntap 810 900\nwait 1.3\n"
      "tap 270 900\nwait 0.6\ntap 810 900\nwait 2\ntap 270 900\nwait 4\n",
-     "0664f12c86089904"},
+     "b748dffcd6a1764a"},
     {"CarRacing", 7,
      "wait 0.5\ntap 540 960\nwait 0.5\npress 540 500\nwait 1\nmove 300 500\nwait 1.5\n"
      "move 780 500\nwait 1.5\nrelease\nwait 4\n",
-     "1cefb5e0a0381c64"},
+     "8c065555166573e2"},
     {"Looper", 7,
      "wait 0.5\npress 540 700\nwait 4\nrelease\nwait 1.2\npress 540 700\nwait 3\nrelease\n"
      "wait 3\n",
-     "9463f8aec8c900ae"},
+     "5fd22c623567d40c"},
     {"ColorPath", 7,
      "wait 0.5\ntap 540 700\nwait 2.2\ntap 540 700\nwait 1.5\ntap 540 700\nwait 3\n",
-     "4411f971f22a569e"},
+     "04aae2813678c094"},
 };
 
 TEST(GoldenReplay, EachGameEndsInItsStoredState) {

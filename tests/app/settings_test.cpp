@@ -158,6 +158,8 @@ TEST_F(SettingsTest, BadFilesFailWithTheLineAndLeaveTheSettingsAlone) {
         {"server = \"127.0.0.1:5000\"\n", ":1:", "[server] must be a table"},
         {"[ads]\nvidora_id = 1234567\n", ":2:", "ads.vidora_id must be a text"},
         {"version = \"\"\n", ":1:", "version must not be empty"},
+        {"[ads]\nfill_rate = 1.5\n", ":2:", "ads.fill_rate must be a number from 0 to 1"},
+        {"[ads]\nvideo_seconds = \"15\"\n", ":2:", "ads.video_seconds must be a number"},
         {"[device]\ninternet = \"sometimes\"\n", ":2:", "device.internet must be"},
         {"[device]\npermission = \"yes\"\n", ":2:", "device.permission must be"},
     };
@@ -172,6 +174,19 @@ TEST_F(SettingsTest, BadFilesFailWithTheLineAndLeaveTheSettingsAlone) {
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_EQ(s.version, "untouched");
     }
+}
+
+TEST_F(SettingsTest, SimulatedAdNetworksTakeWholeOrDecimalNumbers) {
+    Write("[ads]\nfill_rate = 0.25\nload_seconds = 3\nvideo_seconds = 6.5\n"
+          "no_fill_error = \"Ad was re-loaded too frequently\"\n");
+    Settings s;
+    std::string error;
+    ASSERT_TRUE(LoadSettings(m_config, s, error)) << error;
+    EXPECT_DOUBLE_EQ(s.adFillRate, 0.25);
+    EXPECT_DOUBLE_EQ(s.adLoadSeconds, 3);
+    EXPECT_DOUBLE_EQ(s.adVideoSeconds, 6.5);
+    EXPECT_DOUBLE_EQ(s.adSkipAfterSeconds, Settings{}.adSkipAfterSeconds);
+    EXPECT_EQ(s.adNoFillError, "Ad was re-loaded too frequently");
 }
 
 TEST_F(SettingsTest, InvalidProtocolKeyErrorNeverShowsTheKey) {

@@ -138,6 +138,7 @@ TEST_F(Rules, WheelPeriodIsASetting) {
 }
 
 TEST_F(Rules, TimeMovesTheWheelEndThirtyMinutesEarlierButNeverBeforeNow) {
+    Call("login/", Record());  // the sign-in gives the day's wait-shortening videos
     Call("playGame/", Upload("RPL_Spinner", 10));
     const DateTime end = now.AddHours(24).AddSeconds(-1);
 

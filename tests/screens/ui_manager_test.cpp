@@ -298,6 +298,9 @@ TEST_F(UiManagerTest, RewardButtonAsksTheConfiguredNetworkForTheCpmVideo) {
     EXPECT_EQ(fb->Key, "Decrese30Min");
     EXPECT_EQ(fb->levelname, "");
     EXPECT_EQ(fb->temp_Coins, 0);
+    // The video is shown a second after the request.
+    EXPECT_TRUE(fb->IsScheduled("ShowVideo_cpm"));
+    RunFor(1.1);
     EXPECT_FALSE(fb->VideoisLoaded_cpm);
 
     PreferenceStore::SetString("Rewarded_Ads", "Vidora");

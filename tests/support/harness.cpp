@@ -13,6 +13,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/net/http_client.h"
+#include "platform/sdk/simulators.h"
 #include "platform/sdk/social_sdk.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/canvas.h"
@@ -50,6 +51,7 @@ Harness::Harness(Options options) {
     Log::SetEcho(false);
     Log::ClearCapture();
     AppServices::Reset();
+    sdk::ResetSimulators();
     const std::string configDir = m_dir.path() + "/config";
     std::filesystem::create_directories(configDir);
     m_http = std::make_shared<ScriptedTransport>();
@@ -95,6 +97,7 @@ Harness::Harness(Options options) {
     m_app = std::make_unique<HubApp>(app);
     std::string error;
     if (!m_app->Setup(error)) throw std::runtime_error("harness set-up failed: " + error);
+    if (options.beforeHub) options.beforeHub();
     if (options.signedIn || !options.welcome) PreferenceStore::SetString("FirstTime", "No");
     // A real server answers in real time: virtual time waits for its answers, as in a headless
     // run, so a run on the real server reproduces exactly.

@@ -43,6 +43,9 @@ public:
         bool realServer = false;
         /// Let the application start its own built-in server, as on a fresh install.
         bool embeddedServer = false;
+        /// Runs once the settings are applied, before the Hub is built: the place to script
+        /// the simulated services (sdk::SimSettings, the networks' scripts).
+        std::function<void()> beforeHub;
         /// Leave the Hub's first-run intro and welcome panel to appear, as a new player sees
         /// them; otherwise the harness plays a player who is past them.
         bool welcome = false;
