@@ -29,6 +29,7 @@
 #include "platform/physics/physics2d.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/particle_burst.h"
+#include "platform/render/shape_outline.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/ui/button.h"
@@ -260,8 +261,22 @@ SceneObject* Wall(SceneObject* interception, const std::string& name, float angl
     wall->SetLocalEulerAngles({0, 0, angle});
     auto* body = wall->AddComponent<Body2D>();
     body->type = BodyType::Kinematic;
-    auto* bar = wall->AddComponent<BoxCollider2D>();
-    bar->size = size;
+    // The bar's hit shape is its drawn one: round ends do not kill from their missing corners.
+    Collider2D* bar = nullptr;
+    if (shape == "capsule") {
+        auto* capsule = wall->AddComponent<CapsuleCollider2D>();
+        capsule->size = size;
+        capsule->vertical = size.y > size.x;
+        bar = capsule;
+    } else if (shape == "rounded_box") {
+        auto* outline = wall->AddComponent<PolygonCollider2D>();
+        outline->points = ShapeOutline::RoundedBox(size);
+        bar = outline;
+    } else {
+        auto* box = wall->AddComponent<BoxCollider2D>();
+        box->size = size;
+        bar = box;
+    }
     bar->offset = {0, radius};
     auto* nearMiss = wall->AddComponent<BoxCollider2D>();
     nearMiss->size = {size.x + tune::kNearMissMargin * 2, size.y + tune::kNearMissMargin * 2};
@@ -479,13 +494,16 @@ void BuildBallHit() {
     SceneObject* home = GamePanel(canvas.hud, "Home_Panel", Color{0.03f, 0.04f, 0.10f, 0.55f});
     home->AddComponent<Button>()->onClick = bind(&UiManager_Ballhit::MainPlay_btn);
     UiText(home, "HomeTitle", {0, 700}, {1000, 200}, "BALL HIT", 150, look::kAccent);
-    UiText(home, "HomeHint", {0, 560}, {1000, 90}, "Hold to fire. Miss the walls!", 52,
+    // The hint and Play sit in the free band between the target and the player, the other two
+    // buttons below the player, clear of the gauge; the world and the panel both keep the
+    // screen's centre, so this holds on every screen shape.
+    UiText(home, "HomeHint", {0, 250}, {1000, 90}, "Hold to fire. Miss the walls!", 52,
            look::kText);
-    UiButton(home, "MainPlayButton", {0, -420}, {560, 170}, look::ButtonSprite(look::kButton),
-             "Play", bind(&UiManager_Ballhit::MainPlay_btn));
-    UiButton(home, "RateUsButton", {-170, -620}, {300, 120}, look::ButtonSprite(look::kButtonAlt),
+    UiButton(home, "MainPlayButton", {0, 60}, {560, 170}, look::ButtonSprite(look::kButton), "Play",
+             bind(&UiManager_Ballhit::MainPlay_btn));
+    UiButton(home, "RateUsButton", {-205, -500}, {370, 120}, look::ButtonSprite(look::kButtonAlt),
              "Rate us", bind(&UiManager_Ballhit::RateUsBtn));
-    UiButton(home, "MoreGameButton", {170, -620}, {300, 120}, look::ButtonSprite(look::kButtonAlt),
+    UiButton(home, "MoreGameButton", {205, -500}, {370, 120}, look::ButtonSprite(look::kButtonAlt),
              "More games", bind(&UiManager_Ballhit::MoreGameBtn));
 
     // The game's own game-over panel, shown a second after the player's body is hit. The shared
