@@ -469,12 +469,15 @@ void BuildBallHit() {
     gauge->disabledColor = Color::White();
     if (gauge->fillRect) gauge->fillRect->GetComponent<Image>()->sprite.color = colours::kBoost;
     if (gauge->handleRect) gauge->handleRect->SetActive(false);
-    UiText(canvas.hud, "BoostGaugeLabel", {0, -800}, {640, 60}, "BOOST", 40, look::kText);
+    SceneObject* gaugeLabel =
+        UiText(canvas.hud, "BoostGaugeLabel", {0, -800}, {640, 60}, "BOOST", 40, look::kText);
 
     SceneObject* boostObj = UiButton(canvas.hud, "BoostPower_Btn", {0, -700}, {360, 130},
                                      look::ButtonSprite(colours::kBoost), "BOOST!",
                                      bind(&UiManager_Ballhit::BoostBulletBtn), look::kText);
     boostObj->SetActive(false);
+    // The gauge and its button keep to the bottom edge on taller screens.
+    for (SceneObject* o : {gaugeObj, gaugeLabel, boostObj}) UiAnchorBottom(o);
 
     // Opaque white under the clip's alpha, which is multiplied into it.
     SceneObject* blink = UiPanel(canvas.hud, "BlinkEffact", {0, 0}, {1, 1}, Color::White());
