@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <random>
 
 #include "gameserver/postgres.h"
 #include "platform/store/private_files.h"
@@ -106,8 +108,17 @@ CREATE TABLE IF NOT EXISTS wait_allowances(
 
 // Connections one server process holds on PostgreSQL; the database serves several processes.
 constexpr int kPostgresConnections = 16;
-// A write that keeps losing races gives up and is answered with an error.
-constexpr int kWriteAttempts = 20;
+// A write that keeps losing races gives up and is answered with an error. Many writers on one
+// device's row lose often: they back off, doubling up to 50 ms, at random within that, so
+// that they stop colliding rather than retrying in step.
+constexpr int kWriteAttempts = 60;
+
+std::chrono::microseconds ConflictBackoff(int attempt) {
+    thread_local std::minstd_rand jitter{std::random_device{}()};
+    const int64_t ceiling = std::min<int64_t>(50'000, int64_t{500} << std::min(attempt, 10));
+    return std::chrono::microseconds(
+        std::uniform_int_distribution<int64_t>(ceiling / 4, ceiling)(jitter));
+}
 
 }  // namespace
 
@@ -266,7 +277,7 @@ void Ledger::RunWrite(const std::function<void(Transaction&)>& work) {
                 return;
             } catch (const LedgerConflict&) {
                 if (attempt >= kWriteAttempts) throw;
-                std::this_thread::sleep_for(std::chrono::microseconds(200 * attempt));
+                std::this_thread::sleep_for(ConflictBackoff(attempt));
             }
         }
     }

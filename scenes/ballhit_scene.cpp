@@ -29,6 +29,7 @@
 #include "platform/physics/physics2d.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/particle_burst.h"
+#include "platform/render/shape_outline.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/ui/button.h"
@@ -260,8 +261,22 @@ SceneObject* Wall(SceneObject* interception, const std::string& name, float angl
     wall->SetLocalEulerAngles({0, 0, angle});
     auto* body = wall->AddComponent<Body2D>();
     body->type = BodyType::Kinematic;
-    auto* bar = wall->AddComponent<BoxCollider2D>();
-    bar->size = size;
+    // The bar's hit shape is its drawn one: round ends do not kill from their missing corners.
+    Collider2D* bar = nullptr;
+    if (shape == "capsule") {
+        auto* capsule = wall->AddComponent<CapsuleCollider2D>();
+        capsule->size = size;
+        capsule->vertical = size.y > size.x;
+        bar = capsule;
+    } else if (shape == "rounded_box") {
+        auto* outline = wall->AddComponent<PolygonCollider2D>();
+        outline->points = ShapeOutline::RoundedBox(size);
+        bar = outline;
+    } else {
+        auto* box = wall->AddComponent<BoxCollider2D>();
+        box->size = size;
+        bar = box;
+    }
     bar->offset = {0, radius};
     auto* nearMiss = wall->AddComponent<BoxCollider2D>();
     nearMiss->size = {size.x + tune::kNearMissMargin * 2, size.y + tune::kNearMissMargin * 2};
@@ -454,12 +469,15 @@ void BuildBallHit() {
     gauge->disabledColor = Color::White();
     if (gauge->fillRect) gauge->fillRect->GetComponent<Image>()->sprite.color = colours::kBoost;
     if (gauge->handleRect) gauge->handleRect->SetActive(false);
-    UiText(canvas.hud, "BoostGaugeLabel", {0, -800}, {640, 60}, "BOOST", 40, look::kText);
+    SceneObject* gaugeLabel =
+        UiText(canvas.hud, "BoostGaugeLabel", {0, -800}, {640, 60}, "BOOST", 40, look::kText);
 
     SceneObject* boostObj = UiButton(canvas.hud, "BoostPower_Btn", {0, -700}, {360, 130},
                                      look::ButtonSprite(colours::kBoost), "BOOST!",
                                      bind(&UiManager_Ballhit::BoostBulletBtn), look::kText);
     boostObj->SetActive(false);
+    // The gauge and its button keep to the bottom edge on taller screens.
+    for (SceneObject* o : {gaugeObj, gaugeLabel, boostObj}) UiAnchorBottom(o);
 
     // Opaque white under the clip's alpha, which is multiplied into it.
     SceneObject* blink = UiPanel(canvas.hud, "BlinkEffact", {0, 0}, {1, 1}, Color::White());
@@ -479,13 +497,16 @@ void BuildBallHit() {
     SceneObject* home = GamePanel(canvas.hud, "Home_Panel", Color{0.03f, 0.04f, 0.10f, 0.55f});
     home->AddComponent<Button>()->onClick = bind(&UiManager_Ballhit::MainPlay_btn);
     UiText(home, "HomeTitle", {0, 700}, {1000, 200}, "BALL HIT", 150, look::kAccent);
-    UiText(home, "HomeHint", {0, 560}, {1000, 90}, "Hold to fire. Miss the walls!", 52,
+    // The hint and Play sit in the free band between the target and the player, the other two
+    // buttons below the player, clear of the gauge; the world and the panel both keep the
+    // screen's centre, so this holds on every screen shape.
+    UiText(home, "HomeHint", {0, 250}, {1000, 90}, "Hold to fire. Miss the walls!", 52,
            look::kText);
-    UiButton(home, "MainPlayButton", {0, -420}, {560, 170}, look::ButtonSprite(look::kButton),
-             "Play", bind(&UiManager_Ballhit::MainPlay_btn));
-    UiButton(home, "RateUsButton", {-170, -620}, {300, 120}, look::ButtonSprite(look::kButtonAlt),
+    UiButton(home, "MainPlayButton", {0, 60}, {560, 170}, look::ButtonSprite(look::kButton), "Play",
+             bind(&UiManager_Ballhit::MainPlay_btn));
+    UiButton(home, "RateUsButton", {-205, -500}, {370, 120}, look::ButtonSprite(look::kButtonAlt),
              "Rate us", bind(&UiManager_Ballhit::RateUsBtn));
-    UiButton(home, "MoreGameButton", {170, -620}, {300, 120}, look::ButtonSprite(look::kButtonAlt),
+    UiButton(home, "MoreGameButton", {205, -500}, {370, 120}, look::ButtonSprite(look::kButtonAlt),
              "More games", bind(&UiManager_Ballhit::MoreGameBtn));
 
     // The game's own game-over panel, shown a second after the player's body is hit. The shared

@@ -13,6 +13,7 @@
 #include "games/twocars/TwoCar_GameManager.h"
 #include "games/twocars/TwoCar_RedCarManager.h"
 #include "games/twocars/TwoCars_EnamyAndCoinsGanarete.h"
+#include "games/twocars/TwoCars_RoadScroll.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/body2d.h"
@@ -47,6 +48,7 @@ constexpr float kCoinRadius = 0.26f;
 constexpr float kCoinFade = 0.35f;
 constexpr float kBottomLineY = -4.6f;  // below the cars: a target that reaches it was missed
 constexpr float kRemoverY = -7.5f;     // below the view, also on tall screens
+constexpr float kDashSpacing = 1.1f;
 constexpr Color kBackground = Color::Rgb8(37, 45, 98);
 constexpr Color kRed = Color::Rgb8(246, 62, 104);
 constexpr Color kBlue = Color::Rgb8(30, 196, 232);
@@ -160,17 +162,22 @@ SceneObject* CarObject(const std::string& name, Color colour, float outerX, floa
     return car;
 }
 
-// The road: a bright line between the halves and a dashed line between each half's lanes.
-void Road() {
+// The road: a bright line between the halves and a dashed line between each half's lanes; the
+// dashed lines scroll with `spawner`'s falling speed.
+void Road(const Ref<TwoCars_EnamyAndCoinsGanarete>& spawner) {
     SceneObject* middle = CreateObject("MiddleLine");
     middle->SetPosition({0, 0, 5});
     Sprite2D(middle, "box", tune::kDivider, {0.06f, 24}, -10);  // the tallest screens too
     for (float side : {-1.f, 1.f}) {
         SceneObject* line = CreateObject(side < 0 ? "RedLaneLine" : "BlueLaneLine");
         line->SetPosition({side * (tune::kLaneInner + tune::kLaneOuter) / 2, 0, 5});
-        for (int i = 0; i < 16; ++i) {  // up to the top of the tallest screens
+        auto* scroll = line->AddComponent<TwoCars_RoadScroll>();
+        scroll->Spawner = spawner;
+        scroll->Spacing = tune::kDashSpacing;
+        // Up to the top of the tallest screens, also when scrolled down by one spacing.
+        for (int i = 0; i < 16; ++i) {
             SceneObject* dash = CreateObject("Dash", line);
-            dash->SetLocalPosition({0, -6.05f + i * 1.1f, 0});
+            dash->SetLocalPosition({0, -6.05f + i * tune::kDashSpacing, 0});
             Sprite2D(dash, "box", tune::kLaneLine, {0.05f, 0.6f}, -10);
         }
     }
@@ -217,7 +224,6 @@ void BuildTwoCars() {
 
     RunCoinComponents();
 
-    Road();
     SceneObject* cloudL = Cloud("Cloud_L", {-1.3f, 3.4f, 4}, 0.5f);
     SceneObject* cloudR = Cloud("Cloud_R", {1.4f, 1.6f, 4}, -0.5f);
 
@@ -255,6 +261,7 @@ void BuildTwoCars() {
                       SpawnPoint("RedSpawnInner", -tune::kLaneInner, spawnY)};
     spawner->Pos_B = {SpawnPoint("BlueSpawnInner", tune::kLaneInner, spawnY),
                       SpawnPoint("BlueSpawnOuter", tune::kLaneOuter, spawnY)};
+    Road(spawner);
 
     TriggerStrip("BottomLine", tune::kBottomLineY, kLineLayer)->AddComponent<TwoCar_CheckCallobj>();
     // Whatever got past the cars and the bottom line goes here.

@@ -1,5 +1,6 @@
 #include "games/bumpywheel/BumpyWheel_GameManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/MainGameManager.h"
@@ -27,8 +28,10 @@ void BumpyWheel_GameManager::OnCreated() {
 }
 
 void BumpyWheel_GameManager::OnStarted() {
+    // Never below the size that already shows the whole width on this screen.
     if (ah::Screen::Height() > 1920)
-        if (ah::Camera* cam = ah::Camera::Main()) cam->orthographicSize = kTallScreenSize;
+        if (ah::Camera* cam = ah::Camera::Main())
+            cam->orthographicSize = std::max(cam->orthographicSize, kTallScreenSize);
     MainGameManager::gameMode = GameMode::Start;
     StarGanarate();
     ah::Ref<BumpyWheel_GameManager> self = this;

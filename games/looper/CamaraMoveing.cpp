@@ -1,5 +1,7 @@
 #include "games/looper/CamaraMoveing.h"
 
+#include <algorithm>
+
 #include "core/MainGameManager.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/input.h"
@@ -8,8 +10,11 @@
 #include "platform/engine/time.h"
 
 void CamaraMoveing::OnStarted() {
+    // Never below the size that already shows the whole width on this screen: a fixed 6 cuts
+    // the walls off on 20:9 phones.
     if (ah::Screen::Height() > 1920)
-        if (auto* cam = Object().GetComponent<ah::Camera>()) cam->orthographicSize = 6;
+        if (auto* cam = Object().GetComponent<ah::Camera>())
+            cam->orthographicSize = std::max(cam->orthographicSize, 6.f);
 }
 
 void CamaraMoveing::OnFrame() {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 
+#include "platform/physics/collider2d.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/canvas_painter.h"
 
@@ -39,10 +40,17 @@ void ColliderOverlay::AddOutlines(DrawList& list, int width, int height) {
         c.sortingOrder = kOverlayOrder;
     };
 
-    for (const b2Body* body = physics->NativeWorld().GetBodyList(); body; body = body->GetNext()) {
+    for (b2Body* body = physics->NativeWorld().GetBodyList(); body; body = body->GetNext()) {
         if (!body->IsEnabled()) continue;
-        const b2Transform& xf = body->GetTransform();
-        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            // Where the next step will test it: code may have moved the object since the last
+            // one, and the picture shows it there.
+            b2Transform xf = body->GetTransform();
+            if (const auto* c = reinterpret_cast<const Collider2D*>(f->GetUserData().pointer)) {
+                const SceneObject& obj = c->Object();
+                const Vec3 p = obj.Position();
+                xf.Set({p.x, p.y}, obj.EulerAngles().z * std::numbers::pi_v<float> / 180);
+            }
             DrawCommand c;
             outline(*f, c);
             const b2Shape* shape = f->GetShape();
@@ -50,14 +58,16 @@ void ColliderOverlay::AddOutlines(DrawList& list, int width, int height) {
                 case b2Shape::e_polygon: {
                     const auto* poly = static_cast<const b2PolygonShape*>(shape);
                     for (int i = 0; i <= poly->m_count; ++i)
-                        c.points.push_back(toReference(b2Mul(xf, poly->m_vertices[i % poly->m_count])));
+                        c.points.push_back(
+                            toReference(b2Mul(xf, poly->m_vertices[i % poly->m_count])));
                     break;
                 }
                 case b2Shape::e_circle: {
                     const auto* circle = static_cast<const b2CircleShape*>(shape);
                     const b2Vec2 centre = b2Mul(xf, circle->m_p);
                     for (int i = 0; i <= kRingCorners; ++i) {
-                        float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kRingCorners;
+                        float a =
+                            2 * std::numbers::pi_v<float> * static_cast<float>(i) / kRingCorners;
                         c.points.push_back(toReference(
                             centre + circle->m_radius * b2Vec2(std::cos(a), std::sin(a))));
                     }

@@ -17,7 +17,8 @@ struct ColliderOverlay {
     /// Adds, above everything `list` already holds, one closed outline per fixture of the current
     /// Box2D world (boxes and polygons by their corners, circles as rings; a capsule shows its
     /// two circles and its box), projected through `list.view` onto a `width` x `height` output.
-    /// Does nothing when no physics world is installed.
+    /// Each is drawn at its object's current pose, where the next step tests it. Does nothing
+    /// when no physics world is installed.
     static void AddOutlines(DrawList& list, int width, int height);
 };
 

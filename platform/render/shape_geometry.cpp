@@ -5,6 +5,8 @@
 #include <numbers>
 #include <string_view>
 
+#include "platform/render/shape_outline.h"
+
 namespace ah {
 namespace {
 
@@ -162,7 +164,7 @@ bool ShapeGeometry::Build(const std::string& name, Vec2 size, std::vector<ShapeV
     if (name == "box") {
         AddRect(out, -half.x, -half.y, half.x, half.y, 0);
     } else if (name == "rounded_box") {
-        AddRoundedRect(out, {0, 0}, half, 0.4f * minHalf, 0);
+        AddRoundedRect(out, {0, 0}, half, ShapeOutline::kRoundedBoxCorner * minHalf, 0);
     } else if (name == "circle") {
         AddEllipse({0, 0}, half, kCircleSegments, 0, out);
     } else if (name == "ring") {

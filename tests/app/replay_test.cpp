@@ -69,11 +69,11 @@ const Golden kGoldens[] = {
     {"BallHit", 7,
      "wait 0.5\npress 540 960\nwait 1.2\nrelease\nwait 0.4\npress 540 960\nwait 2.5\nrelease\n"
      "wait 0.3\npress 540 960\nwait 4\nrelease\nwait 3\n",
-     "fcccf62d80062618"},
+     "368884c6e5e59f57"},
     {"TwoCars", 7,
      "wait 0.5\ntap 540 1200\nwait 1\ntap 270 900\nwait 0.8\ntap 810 900\nwait 1.3\n"
      "tap 270 900\nwait 0.6\ntap 810 900\nwait 2\ntap 270 900\nwait 4\n",
-     "c6a1fdb0c49d7b3b"},
+     "e7964e58bae9bf87"},
     {"CarRacing", 7,
      "wait 0.5\ntap 540 960\nwait 0.5\npress 540 500\nwait 1\nmove 300 500\nwait 1.5\n"
      "move 780 500\nwait 1.5\nrelease\nwait 4\n",

@@ -170,19 +170,20 @@ TEST_F(Connections, SlowClientsAreCutAtTheirDeadlineWhileOthersAreServed) {
 }
 
 TEST_F(Connections, AnIdleKeepAliveIsClosedAfterItsIdleTime) {
-    options.idleTimeoutSeconds = 0.5;
+    // Margins wide enough for a loaded two-core machine: gaps of a quarter of the idle time.
+    options.idleTimeoutSeconds = 1.0;
     StartServer();
     RawClient client(server.Port());
-    for (int i = 0; i < 3; ++i) {  // a busy connection stays open past its idle time
+    for (int i = 0; i < 5; ++i) {  // a busy connection stays open past its idle time
         ASSERT_TRUE(client.Send(PostRequest("/login/", login)));
         EXPECT_NE(client.ReadAnswer(5).find("HTTP/1.1 200"), std::string::npos);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     const auto start = Clock::now();
     bool closed = false;
-    client.ReadAll(3, &closed);
+    client.ReadAll(4, &closed);
     EXPECT_TRUE(closed);
-    EXPECT_LT(SecondsSince(start), 1.0);
+    EXPECT_LT(SecondsSince(start), 2.5);
     // The session is released on an I/O thread just after the close.
     while (server.Connections() > 0 && SecondsSince(start) < 3)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -312,8 +312,10 @@ protected:
     TallLooper() : Looper(2400) {}
 };
 
-TEST_F(TallLooper, ATallScreenSeesMoreOfTheCourse) {
-    EXPECT_FLOAT_EQ(Camera::Main()->orthographicSize, 6);
+TEST_F(TallLooper, ATallScreenSeesMoreOfTheCourseAndAllOfItsWidth) {
+    // At least the 6 a tall screen gets, and at 20:9 enough to show the 9:16 width of 5 high.
+    EXPECT_FLOAT_EQ(Camera::Main()->orthographicSize, 6.25f);
+    EXPECT_NEAR(Camera::Main()->HalfWidth(), 5 * 9 / 16.f, 1e-4);
 }
 
 TEST_F(Looper, TenMinutesOfPlayKeepTheCourseTheSameSize) {

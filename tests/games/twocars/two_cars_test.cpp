@@ -521,5 +521,39 @@ TEST(TwoCarsRun, TheSameSeedGivesTheSameRun) {
     EXPECT_NE(record(8), first);
 }
 
+TEST_F(TwoCarsPlay, TheLaneDashesScrollAtTheCurrentFallingSpeedOnlyInPlay) {
+    SceneObject* line = h.Object("RedLaneLine");
+    ASSERT_TRUE(line);
+    const float home = line->Position().y;
+    constexpr float kSpacing = 1.1f;  // from one dash to the next
+    h.RunFor(0.5);
+    EXPECT_FLOAT_EQ(line->Position().y, home) << "still before the first tap";
+
+    StartRun();
+    const float startSpeed = spawner()->FallSpeed();
+    float travelled = 0;
+    for (int frame = 0; frame < 150; ++frame) {  // 2.5 s: the ramp raises the speed twice
+        ClearFalling();
+        const float speed = spawner()->FallSpeed();
+        const float before = line->Position().y;
+        h.Frame();
+        const float after = line->Position().y;
+        ASSERT_LE(after, home + 1e-4f);
+        ASSERT_GT(after, home - kSpacing - 1e-4f) << "the line wraps by one spacing";
+        float step = before - after;
+        if (step < 0) step += kSpacing;  // it wrapped
+        ASSERT_NEAR(step, speed / 60, 1e-3) << "frame " << frame;
+        travelled += step;
+    }
+    EXPECT_GT(spawner()->FallSpeed(), startSpeed + 0.15f);
+    EXPECT_GT(travelled, 5 * kSpacing);
+
+    ASSERT_TRUE(h.TapUi("PauseButton"));
+    const float paused = line->Position().y;
+    h.RunFor(0.5);
+    EXPECT_FLOAT_EQ(line->Position().y, paused);
+    EXPECT_FLOAT_EQ(h.Object("BlueLaneLine")->Position().y, paused);
+}
+
 }  // namespace
 }  // namespace ah::test
