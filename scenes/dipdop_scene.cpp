@@ -21,6 +21,7 @@
 #include "platform/ui/ui_builder.h"
 #include "scenes/scene_kit.h"
 #include "scenes/shared_canvas.h"
+#include "screens/RunResult.h"
 
 using namespace ah;
 
@@ -167,6 +168,12 @@ void BuildDipDop() {
     SharedCanvas canvas = BuildSharedCanvas(CanvasKind::Game);
     SceneObject* score =
         UiText(canvas.hud, "Score_txt", {0, 700}, {800, 120}, "Score = 0", 80, look::kText);
+    UiAnchorTop(score);
+    // The run-over panel ranks the run by its score, not its coins.
+    canvas.runResult->Score = [] {
+        const DipDop_GameManager* manager = DipDop_GameManager::inst.Get();
+        return manager ? manager->ScoreCounter : 0;
+    };
     SceneObject* tap = UiPanel(canvas.hud, "TapToStart", {0, 0}, {1, 1}, Color::Clear());
     UiImage(tap, "TapToStartCard", {0, 330}, {860, 300},
             Sprite{"rounded_box", look::kPanelDim, ""});

@@ -18,9 +18,10 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
-#include "screens/UiManager.h"
 #include "scenes/scene_kit.h"
 #include "scenes/shared_canvas.h"
+#include "screens/RunResult.h"
+#include "screens/UiManager.h"
 
 using namespace ah;
 
@@ -60,8 +61,8 @@ ObjectTemplate RoundTemplate() {
         root.SetTag("Round");
         root.SetLayer(kObstacleLayer);
         root.AddComponent<CircleCollider2D>()->radius = tune::kCircleRadius;
-        Sprite2D(&root, "circle", Color::White(), {tune::kCircleRadius * 2, tune::kCircleRadius * 2},
-                 5);
+        Sprite2D(&root, "circle", Color::White(),
+                 {tune::kCircleRadius * 2, tune::kCircleRadius * 2}, 5);
     });
 }
 
@@ -75,14 +76,15 @@ ObjectTemplate LineTemplate() {
         root.AddComponent<CapsuleCollider2D>()->vertical = false;
         Sprite2D(&root, "capsule", Color::Rgb8(225, 230, 245), {5, 1}, 4);
         auto* anim = root.AddComponent<Animator>();
-        anim->AddState("LineAnim",
-                       AnimationClip{"LineAnim",
-                                     0.3f,
-                                     false,
-                                     {{"", TrackProperty::ScaleY,
-                                       {{0, tune::kLineScale}, {0.1f, tune::kLineScale * 1.8f},
-                                        {0.3f, tune::kLineScale}}}},
-                                     {}});
+        anim->AddState("LineAnim", AnimationClip{"LineAnim",
+                                                 0.3f,
+                                                 false,
+                                                 {{"",
+                                                   TrackProperty::ScaleY,
+                                                   {{0, tune::kLineScale},
+                                                    {0.1f, tune::kLineScale * 1.8f},
+                                                    {0.3f, tune::kLineScale}}}},
+                                                 {}});
         anim->SetEnabled(false);
     });
 }
@@ -149,9 +151,14 @@ void BuildPassTheLine() {
     shake->AddState("OutAnim", AnimationClip{"OutAnim",
                                              0.4f,
                                              false,
-                                             {{"", TrackProperty::PositionX,
-                                               {{0, 0}, {0.05f, 0.18f}, {0.15f, -0.18f},
-                                                {0.25f, 0.1f}, {0.33f, -0.05f}, {0.4f, 0}}}},
+                                             {{"",
+                                               TrackProperty::PositionX,
+                                               {{0, 0},
+                                                {0.05f, 0.18f},
+                                                {0.15f, -0.18f},
+                                                {0.25f, 0.1f},
+                                                {0.33f, -0.05f},
+                                                {0.4f, 0}}}},
                                              {}});
     SceneObject* target = CreateObject("CamaraTarget");
     target->SetEulerAngles({0, 0, static_cast<float>(tune::kCameraAngle)});
@@ -167,8 +174,15 @@ void BuildPassTheLine() {
     SharedCanvas canvas = BuildSharedCanvas(CanvasKind::Game);
     SceneObject* score =
         UiText(canvas.hud, "Score_text", {0, 700}, {800, 120}, "Score = 0", 80, look::kText);
+    UiAnchorTop(score);
+    // The run-over panel ranks the run by its score, not its coins.
+    canvas.runResult->Score = [] {
+        const PassTheLine_GameManager* manager = PassTheLine_GameManager::inst.Get();
+        return manager ? manager->ScoreCounter : 0;
+    };
     SceneObject* tap = UiPanel(canvas.hud, "TapToStart", {0, 0}, {1, 1}, Color::Clear());
-    UiImage(tap, "TapToStartCard", {0, -560}, {900, 300}, Sprite{"rounded_box", look::kPanelDim, ""});
+    UiImage(tap, "TapToStartCard", {0, -560}, {900, 300},
+            Sprite{"rounded_box", look::kPanelDim, ""});
     UiText(tap, "TapToStartText", {0, -510}, {820, 130}, "Tap to start", 92, look::kText);
     UiText(tap, "SwitchHintText", {0, -630}, {860, 80}, "Tap low to switch sides", 50,
            look::kAccent);

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/Actionmanagment.h"
 #include "core/MainGameManager.h"
+#include "games/dipdop/DipDop_GameManager.h"
+#include "games/passtheline/PassTheLine_GameManager.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/text.h"
 #include "screens/RunResult.h"
@@ -58,6 +61,26 @@ TEST(RunResultPanel, AGameWithAScoreShowsItAndOneCoinReadsSingular) {
     EXPECT_EQ(TextOf(h, "RunCoinsEarnedText"), "+1 coin");
     EXPECT_EQ(TextOf(h, "RunScoreText"), "Score 42   Best 42");
     EXPECT_EQ(RunResult::Best("AvoidBox"), 42);
+}
+
+TEST(RunResultPanel, GamesThatKeepAScoreRankTheRunByIt) {
+    struct Case {
+        const char* scene;
+        std::function<int&()> score;
+    };
+    const Case cases[] = {
+        {"DipDop", []() -> int& { return DipDop_GameManager::inst->ScoreCounter; }},
+        {"PassTheLine", []() -> int& { return PassTheLine_GameManager::inst->ScoreCounter; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Harness h(Harness::Options{.scene = c.scene});
+        c.score() = 7;
+        Actionmanagment::gm_c = 2;
+        h.Object("Over_Panel")->SetActive(true);
+        EXPECT_EQ(TextOf(h, "RunScoreText"), "Score 7   Best 7");
+        EXPECT_EQ(TextOf(h, "RunCoinsEarnedText"), "+2 coins");
+    }
 }
 
 }  // namespace
