@@ -1,18 +1,13 @@
 // The cost of a Looper and a Color Path frame in the middle of a run, headless, and of drawing a
 // Color Path frame (its blocks are three polygons each) into a phone-sized picture.
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <functional>
 #include <string>
 
-#include "app/hub_app.h"
+#include "bench/bench_app.h"
 #include "core/GameMode.h"
 #include "core/MainGameManager.h"
 #include "games/looper/PlayerController.h"
 #include "platform/engine/input.h"
-#include "platform/engine/log.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/software_renderer.h"
@@ -22,31 +17,10 @@ namespace {
 // Runs `body` with a headless app on `scene`, in a temporary data folder.
 void WithApp(benchmark::State& state, const std::string& scene,
              const std::function<void(ah::HubApp&)>& body) {
-    ah::Log::SetEcho(false);
-    std::string dir = (std::filesystem::temp_directory_path() / "arcadehub-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    ah::AppOptions options;
-    options.headless = true;
-    options.seed = 1;
-    options.dataDir = dir + "/data";
-    options.configPath = dir + "/arcadehub.toml";
-    options.embedServer = false;
-    {
-        ah::HubApp app(options);
-        std::string error;
-        if (!app.Setup(error)) {
-            state.SkipWithError(error.c_str());
-        } else {
-            app.StartScenes(scene);
-            app.StepFrame(ah::HubApp::kHeadlessFrame);
-            body(app);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    BenchApp bench(state, scene);
+    if (!bench.app()) return;
+    bench.app()->StepFrame(ah::HubApp::kHeadlessFrame);
+    body(*bench.app());
 }
 
 // Looper with the screen held: the line weaves up the course, untouchable, for a minute first
