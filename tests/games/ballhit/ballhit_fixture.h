@@ -18,6 +18,7 @@
 #include "platform/device/vibrator.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
+#include "platform/ui/slider.h"
 #include "screens/UiManager.h"
 #include "tests/support/harness.h"
 
@@ -73,6 +74,15 @@ protected:
             5));
     }
     void Hold() { h.Hold(540, 900); }
+    /// From the start of a run to the boost's slow motion: the gauge filled and its button pressed.
+    void StartBoostSlowMotion() {
+        StartRun();
+        WaitForCountUp();
+        Slider* gauge = Interception()->slider.Get();
+        gauge->SetValue(gauge->maxValue);
+        ASSERT_TRUE(h.TapUi("BoostPower_Btn"));
+        ASSERT_FLOAT_EQ(Time::TimeScale(), 0.5f);
+    }
     /// Shots fired so far: every shot vibrates for 10 ms.
     static size_t Shots() {
         auto r = Vibrator::Requests();

@@ -186,12 +186,8 @@ TEST_F(BallHitTest, AFullGaugeShowsTheBoostButtonAgainAtTheNextInterception) {
 }
 
 TEST_F(BallHitTest, LeavingTheSceneInSlowMotionPutsTheNormalTimeBack) {
-    StartRun();
-    WaitForCountUp();
-    Slider* gauge = Interception()->slider.Get();
-    gauge->SetValue(gauge->maxValue);
-    ASSERT_TRUE(h.TapUi("BoostPower_Btn"));
-    ASSERT_FLOAT_EQ(Time::TimeScale(), 0.5f);
+    StartBoostSlowMotion();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(h.TapUi("PauseButton"));
     ASSERT_TRUE(h.TapUi("PauseHomeButton"));
     ASSERT_TRUE(h.RunUntil([&] { return h.engine().ActiveSceneName() == "Hub"; }, 5));

@@ -44,12 +44,8 @@ TEST_F(BallHitTest, ABulletThatHitsNothingIsGoneAfterOneSecond) {
 }
 
 TEST_F(BallHitTest, AWallDeathInTheBoostsSlowMotionCancelsTheBoostAndEndsTheSlowMotion) {
-    StartRun();
-    WaitForCountUp();
-    Slider* gauge = Interception()->slider.Get();
-    gauge->SetValue(gauge->maxValue);
-    ASSERT_TRUE(h.TapUi("BoostPower_Btn"));
-    ASSERT_FLOAT_EQ(Time::TimeScale(), 0.5f);
+    StartBoostSlowMotion();
+    if (HasFatalFailure()) return;
     h.RunFor(0.5);  // a quarter of a second of game time: the boost is still pending
 
     std::vector<SceneObject*> walls = ActiveWalls(*Interception());
