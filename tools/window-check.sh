@@ -13,7 +13,7 @@ cat >"$out/script.txt" <<SCRIPT
 wait 2
 tap 270 265
 wait 0.5
-tap 270 435
+tap 270 380
 wait 3
 tap 270 240
 wait 0.5
