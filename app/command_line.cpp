@@ -42,7 +42,7 @@ std::string UsageText() {
            "  --scene NAME         open scene NAME after the Hub has started (Hub, AvoidBox, ...)\n"
            "  --seed N             seed the random source (a whole number)\n"
            "  --input FILE         play the input script FILE (wait, tap, press, move, release,\n"
-           "                       back, screenshot, dump); the run ends with the script\n"
+           "                       back, type, screenshot, dump); the run ends with the script\n"
            "  --screenshot PNG     save what the screen shows at the end of the run\n"
            "  --dump-scene JSON    write the live scene tree at the end of the run\n"
            "  --duration SECONDS   headless without a script: seconds of play (default 1)\n"

@@ -10,7 +10,7 @@ struct AppOptions {
     bool version = false;
     bool headless = false;
     bool verbose = false;  ///< the terminal shows every log line, not only warnings and errors
-    std::string scene;  ///< a scene to open after the Hub has started
+    std::string scene;     ///< a scene to open after the Hub has started
     std::optional<uint32_t> seed;
     std::string inputScript;
     std::string screenshot;  ///< written at the end of the run

@@ -34,6 +34,7 @@
 #include "platform/sdk/sim_settings.h"
 #include "platform/sdk/social_sdk.h"
 #include "platform/store/preference_store.h"
+#include "platform/ui/event_system.h"
 #include "scenes/scenes.h"
 #include "server/BackEndSide.h"
 #include "server/GetDataFromeJson.h"
@@ -96,7 +97,8 @@ bool HubApp::Setup(std::string& error) {
         // place to create and write the protocol key.
         std::error_code ec;
         const fs::path folder = fs::path(m_options.configPath).parent_path();
-        if (!fs::exists(m_options.configPath, ec) && !folder.empty() && !fs::is_directory(folder, ec)) {
+        if (!fs::exists(m_options.configPath, ec) && !folder.empty() &&
+            !fs::is_directory(folder, ec)) {
             error = "the settings file \"" + m_options.configPath +
                     "\" does not exist, nor does its folder \"" + folder.string() + "\"";
             return false;
@@ -228,7 +230,8 @@ bool HubApp::Screenshot(const std::string& path) {
 
 void HubApp::CollectFrame(DrawList& list) const {
     m_engine->CollectDrawList(list);
-    if (m_options.showColliders) ColliderOverlay::AddOutlines(list, Screen::Width(), Screen::Height());
+    if (m_options.showColliders)
+        ColliderOverlay::AddOutlines(list, Screen::Width(), Screen::Height());
 }
 
 bool HubApp::DumpScene(const std::string& path) const {
@@ -258,6 +261,9 @@ bool HubApp::RunScriptCommand(const ScriptCommand& c) {
             break;
         case ScriptCommand::Kind::Back:
             Input::QueueBack();
+            break;
+        case ScriptCommand::Kind::Type:
+            EventSystem::TypeText(c.text);
             break;
         case ScriptCommand::Kind::Screenshot:
             return Screenshot(c.path);
@@ -335,6 +341,8 @@ int HubApp::RunWindow() {
             Input::QueueRelease();
         held = input.pointerDown;
         if (input.backPressed) Input::QueueBack();
+        if (!input.typed.empty()) EventSystem::TypeText(input.typed);
+        for (int i = 0; i < input.backspaces; ++i) EventSystem::Backspace();
         if (input.focusLost) m_engine->SendAppPause(true);
         if (input.focusGained) m_engine->SendAppPause(false);
 

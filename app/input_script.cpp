@@ -1,5 +1,6 @@
 #include "app/input_script.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -56,6 +57,13 @@ std::optional<std::vector<ScriptCommand>> ParseInputScript(const std::string& te
         } else if (verb == "release" || verb == "back") {
             c.kind = verb == "release" ? ScriptCommand::Kind::Release : ScriptCommand::Kind::Back;
             if (!AtEnd(in)) return fail("\"" + verb + "\" takes no arguments");
+        } else if (verb == "type") {
+            // The rest of the line, as the keyboard would send it, into the focused field.
+            c.kind = ScriptCommand::Kind::Type;
+            std::getline(in >> std::ws, c.text);
+            while (!c.text.empty() && std::isspace(static_cast<unsigned char>(c.text.back())))
+                c.text.pop_back();  // the spaces before a comment
+            if (c.text.empty()) return fail("\"type\" needs the text to type");
         } else if (verb == "screenshot" || verb == "dump") {
             c.kind =
                 verb == "screenshot" ? ScriptCommand::Kind::Screenshot : ScriptCommand::Kind::Dump;

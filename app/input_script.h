@@ -14,10 +14,11 @@ namespace ah {
 constexpr double kMaxPlaySeconds = 86400;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Press, Move, Release, Back, Screenshot, Dump } kind;
+    enum class Kind { Wait, Tap, Press, Move, Release, Back, Type, Screenshot, Dump } kind;
     double seconds = 0;
     Vec2 position;
     std::string path;
+    std::string text;  ///< what `type` types into the focused input field
     int line = 0;
 };
 

@@ -34,6 +34,8 @@ void Release(WindowInput& input, Vec2 at) {
 void PumpWindowEvents(WindowInput& input) {
     input.pointerPressed = input.pointerReleased = false;
     input.backPressed = input.focusLost = input.focusGained = false;
+    input.typed.clear();
+    input.backspaces = 0;
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
 
     SDL_Event e;
@@ -51,6 +53,12 @@ void PumpWindowEvents(WindowInput& input) {
                 if (!e.key.repeat &&
                     (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     input.backPressed = true;
+                if (e.key.keysym.sym == SDLK_BACKSPACE) ++input.backspaces;
+                break;
+            // The keyboard's text for the focused input field (the mobile number, the details
+            // form); SDL keeps text input on by default on desktops.
+            case SDL_TEXTINPUT:
+                input.typed += e.text.text;
                 break;
             // Touches arrive as finger events; SDL's mouse copies of them are skipped.
             case SDL_MOUSEBUTTONDOWN:

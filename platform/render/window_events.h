@@ -1,5 +1,7 @@
 #pragma once
 // Window, pointer and key events gathered for one frame.
+#include <string>
+
 #include "platform/math/vec.h"
 
 namespace ah {
@@ -15,6 +17,8 @@ struct WindowInput {
     bool focusLost = false;        ///< during this pump
     bool focusGained = false;      ///< during this pump
     long long fingerId = -1;       ///< the touch followed as the pointer, -1 for none
+    std::string typed;             ///< text typed during this pump (UTF-8)
+    int backspaces = 0;            ///< Backspace presses during this pump, repeats included
 };
 
 /// Drains SDL's event queue into `input`. Per-pump flags are cleared first; held state, position

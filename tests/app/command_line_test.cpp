@@ -15,16 +15,27 @@ std::optional<AppOptions> Parse(std::vector<const char*> args, std::string& erro
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    auto o = Parse({"--headless",   "--verbose",    "--scene",
-                    "AvoidBox",     "--seed",
-                    "42",           "--input",
-                    "s.txt",        "--screenshot=a.png",
-                    "--dump-scene", "d.json",
-                    "--data-dir",   "dd",
-                    "--config",     "c.toml",
-                    "--screen",     "720x1280",
-                    "--server",     "http://127.0.0.1:5001/",
-                    "--duration",   "2.5",
+    auto o = Parse({"--headless",
+                    "--verbose",
+                    "--scene",
+                    "AvoidBox",
+                    "--seed",
+                    "42",
+                    "--input",
+                    "s.txt",
+                    "--screenshot=a.png",
+                    "--dump-scene",
+                    "d.json",
+                    "--data-dir",
+                    "dd",
+                    "--config",
+                    "c.toml",
+                    "--screen",
+                    "720x1280",
+                    "--server",
+                    "http://127.0.0.1:5001/",
+                    "--duration",
+                    "2.5",
                     "--show-colliders"},
                    error);
     ASSERT_TRUE(o) << error;
@@ -70,10 +81,10 @@ TEST(InputScript, ParsesCommandsAndComments) {
     std::string error;
     auto script = ParseInputScript(
         "# a run\nwait 1.5\ntap 540 400   # the first tap\n\npress 1 2\nmove 3 4\nrelease\nback\n"
-        "screenshot shot.png\ndump scene.json\n",
+        "screenshot shot.png\ndump scene.json\ntype Ana 98   # the field's text\n",
         "play.txt", error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->size(), 8u);
+    ASSERT_EQ(script->size(), 9u);
     EXPECT_EQ((*script)[0].kind, ScriptCommand::Kind::Wait);
     EXPECT_DOUBLE_EQ((*script)[0].seconds, 1.5);
     EXPECT_EQ((*script)[1].kind, ScriptCommand::Kind::Tap);
@@ -81,6 +92,8 @@ TEST(InputScript, ParsesCommandsAndComments) {
     EXPECT_EQ((*script)[1].line, 3);
     EXPECT_EQ((*script)[6].path, "shot.png");
     EXPECT_EQ((*script)[7].kind, ScriptCommand::Kind::Dump);
+    EXPECT_EQ((*script)[8].kind, ScriptCommand::Kind::Type);
+    EXPECT_EQ((*script)[8].text, "Ana 98") << "the rest of the line, without the comment";
 }
 
 TEST(InputScript, WaitTakesAsLongAsDurationAndNoLonger) {
@@ -95,7 +108,7 @@ TEST(InputScript, WaitTakesAsLongAsDurationAndNoLonger) {
 TEST(InputScript, ABadLineNamesTheFileAndLine) {
     for (const char* text : {"wait\n", "wait -1\n", "tap 1\n", "tap 1 2 3\n", "release now\n",
                              "jump 1 2\n", "screenshot\n", "wait nan\n", "wait 86401\n",
-                             "wait 1e308\n"}) {
+                             "wait 1e308\n", "type\n", "type   # nothing\n"}) {
         std::string error;
         EXPECT_FALSE(ParseInputScript(std::string("wait 1\n") + text, "s.txt", error)) << text;
         EXPECT_EQ(error.rfind("s.txt:2: ", 0), 0u) << error;

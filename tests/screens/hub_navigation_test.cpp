@@ -2,6 +2,7 @@
 // first-run sign-in by mobile number.
 #include <gtest/gtest.h>
 
+#include "app/input_script.h"
 #include "core/MainGameManager.h"
 #include "core/PrefKeys.h"
 #include "platform/anim/animator.h"
@@ -206,6 +207,18 @@ TEST_F(FirstRunTest, BackDoesNothingWhileTheWelcomePanelOrTheIntroIsUp) {
     EXPECT_FALSE(Shown("Welcome_Panel")) << "signed in: the welcome panel stays away";
     Back();
     EXPECT_TRUE(Shown("Exit_panel"));
+}
+
+TEST_F(FirstRunTest, AScriptTypesTheNumberIntoTheFieldItTapped) {
+    ASSERT_TRUE(h.TapUi("MobileNumber_input"));
+    std::string error;
+    auto script = ParseInputScript("type 98765\ntype 43210\nwait 0.1\n", "typing", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(h.app().RunScript(*script), 0);
+    EXPECT_EQ(Number().GetText(), "9876543210");
+    ASSERT_TRUE(h.TapUi("Login_btn"));
+    h.RunFor(2.1);
+    EXPECT_EQ(MainGameManager::UserMobileNumber(), "9876543210");
 }
 
 TEST_F(FirstRunTest, TheIntrosButtonBringsTheWelcomePanelBackBeforeTheSignIn) {

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -175,17 +176,29 @@ TEST(WindowEvents, PointerKeysFocusAndQuitAreGathered) {
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_ESCAPE;
     SDL_PushEvent(&key);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "98");
+    SDL_PushEvent(&text);
+    SDL_Event backspace{};
+    backspace.type = SDL_KEYDOWN;
+    backspace.key.keysym.sym = SDLK_BACKSPACE;
+    SDL_PushEvent(&backspace);
     PumpWindowEvents(input);
     EXPECT_TRUE(input.pointerDown);
     EXPECT_TRUE(input.pointerPressed);
     EXPECT_EQ(input.pointerPos, (Vec2{30, 260}));
     EXPECT_TRUE(input.backPressed);
+    EXPECT_EQ(input.typed, "98") << "typed text reaches the focused field";
+    EXPECT_EQ(input.backspaces, 1);
 
     // Held across pumps; per-pump flags clear; a press and release inside one pump is still seen.
     PumpWindowEvents(input);
     EXPECT_TRUE(input.pointerDown);
     EXPECT_FALSE(input.pointerPressed);
     EXPECT_FALSE(input.backPressed);
+    EXPECT_TRUE(input.typed.empty());
+    EXPECT_EQ(input.backspaces, 0);
     e.type = SDL_MOUSEBUTTONUP;
     SDL_PushEvent(&e);
     e.type = SDL_MOUSEBUTTONDOWN;
