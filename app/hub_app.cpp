@@ -212,6 +212,11 @@ void HubApp::StepFrame(float dt) {
     // A scripted run sees the network as instantaneous: virtual time waits for every answer.
     if (m_waitForNetwork) HttpClient::WaitForOutstanding();
     m_engine->Frame(dt);
+    // After the frame, so that a tap just before it has focused its field.
+    if (!m_pendingText.empty()) {
+        EventSystem::TypeText(m_pendingText);
+        m_pendingText.clear();
+    }
 }
 
 bool HubApp::Screenshot(const std::string& path) {
@@ -263,7 +268,7 @@ bool HubApp::RunScriptCommand(const ScriptCommand& c) {
             Input::QueueBack();
             break;
         case ScriptCommand::Kind::Type:
-            EventSystem::TypeText(c.text);
+            m_pendingText += c.text;
             break;
         case ScriptCommand::Kind::Screenshot:
             return Screenshot(c.path);

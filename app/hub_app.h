@@ -74,6 +74,8 @@ private:
     std::unique_ptr<Renderer> m_renderer;
     bool m_scriptFailed = false;
     bool m_waitForNetwork = false;
+    /// Text a script typed, for the field its last tap focuses: given after the next frame.
+    std::string m_pendingText;
 };
 
 }  // namespace ah

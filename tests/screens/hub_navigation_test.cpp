@@ -12,6 +12,7 @@
 #include "platform/engine/log.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_rect.h"
@@ -210,9 +211,14 @@ TEST_F(FirstRunTest, BackDoesNothingWhileTheWelcomePanelOrTheIntroIsUp) {
 }
 
 TEST_F(FirstRunTest, AScriptTypesTheNumberIntoTheFieldItTapped) {
-    ASSERT_TRUE(h.TapUi("MobileNumber_input"));
+    // The tap and the typing in one script, as a player's finger and keyboard.
+    const UiRect::Rect r = h.Object("MobileNumber_input")->GetComponent<UiRect>()->ScreenRect();
+    const Vec2 field = Canvas::ReferenceToScreen({r.x + r.w / 2, r.y + r.h / 2});
     std::string error;
-    auto script = ParseInputScript("type 98765\ntype 43210\nwait 0.1\n", "typing", error);
+    auto script =
+        ParseInputScript("tap " + std::to_string(field.x) + " " + std::to_string(field.y) +
+                             "\ntype 98765\nwait 0.1\ntype 43210\nwait 0.1\n",
+                         "typing", error);
     ASSERT_TRUE(script) << error;
     ASSERT_EQ(h.app().RunScript(*script), 0);
     EXPECT_EQ(Number().GetText(), "9876543210");
