@@ -9,6 +9,7 @@
 
 #include "core/MainGameManager.h"
 #include "scenes/hub_games.h"
+#include "screens/UiManager.h"
 #include "tests/support/harness.h"
 
 namespace ah::test {
@@ -34,7 +35,15 @@ TEST(Contrast, EveryTextInEveryScene) {
         Harness h(Harness::Options{.scene = scene});
         h.RunFor(0.5);
         ExpectReadable(h, scene);
-        if (scene == "Hub") continue;
+        if (scene == "Hub") {
+            // The cash tab's details form, over the Hub.
+            UiManager* ui = h.Object("Canvas")->GetComponent<UiManager>();
+            ASSERT_TRUE(ui && ui->PaytmDetaile_Panel);
+            ui->PaytmDetaile_Panel->SetActive(true);
+            h.Frame();
+            ExpectReadable(h, "Hub details form");
+            continue;
+        }
         h.Tap(540, 700);  // the run starts: what shows while playing
         h.RunFor(0.3);
         ExpectReadable(h, scene + " playing");
