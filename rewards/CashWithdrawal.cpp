@@ -6,6 +6,7 @@
 #include "platform/engine/log.h"
 #include "platform/store/preference_store.h"
 #include "platform/time/date_time.h"
+#include "screens/WelcomPanel.h"
 #include "server/BackEndSide.h"
 
 using ah::Log;
@@ -14,14 +15,6 @@ namespace {
 
 void Show(const ah::Ref<ah::SceneObject>& panel, bool shown) {
     if (panel) panel->SetActive(shown);
-}
-
-// Characters, not bytes: a number typed in another script still counts one per character.
-size_t CharacterCount(const std::string& utf8) {
-    size_t n = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
 }
 
 }  // namespace
@@ -97,7 +90,8 @@ bool CashWithdrawal::dayCheck() {
 void CashWithdrawal::SendEmailF() {
     const std::string name = UserName ? UserName->GetText() : std::string();
     const std::string number = User_Paytm_Number ? User_Paytm_Number->GetText() : std::string();
-    const size_t len = CharacterCount(number);
+    // Characters, not bytes: a number typed in another script counts one per character.
+    const size_t len = WelcomPanel::CharacterCount(number);
     Log::Info(std::to_string(len));
     if (P_value >= 1 && temp_Coins >= 1 && !name.empty() && len == 10) {
         if (BackEndSide* backend = BackEndSide::inst.Get())

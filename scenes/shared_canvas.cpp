@@ -124,10 +124,8 @@ SharedCanvas BuildSharedCanvas(CanvasKind kind) {
         ui->Over_Panel = over;
 
         BuildDoubleOffer(out.root, *ui);
-        BuildRewardPanel(out.root, *ui);
-    } else {
-        BuildRewardPanel(out.root, *ui);
     }
+    BuildRewardPanel(out.root, *ui);
 
     SceneObject* wrong = nullptr;
     SceneObject* card = ModalPanel(out.root, "Somethingwentwrong_Panel", {840, 600}, &wrong);

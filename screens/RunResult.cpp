@@ -17,9 +17,9 @@ void RunResult::OnActivated() {
     const int coins = Actionmanagment::gm_c;
     const int score = Score ? Score() : coins;
     const std::string scene = ah::Engine::Get().ActiveSceneName();
-    // Showing the panel again in the same run finds the same score: storing it twice is harmless.
-    const int best = std::max(Best(scene), score);
-    if (best != Best(scene)) ah::PreferenceStore::SetInt(BestKey(scene), best);
+    const int stored = Best(scene);
+    const int best = std::max(stored, score);
+    if (best != stored) ah::PreferenceStore::SetInt(BestKey(scene), best);
     if (RunCoins_txt)
         RunCoins_txt->text = "+" + std::to_string(coins) + (coins == 1 ? " coin" : " coins");
     if (Score_txt)

@@ -8,6 +8,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
+#include "platform/engine/step_input.h"
 
 void GameManager_Looper::OnCreated() {
     inst = this;
@@ -23,6 +24,9 @@ void GameManager_Looper::OnFrame() {
     if (ah::Input::PointerDown() && MainGameManager::gameMode == GameMode::Start) {
         MainGameManager::gameMode = GameMode::Play;
         if (TapToStart) TapToStart->SetActive(false);
+        // The starting tap only starts: in a frame that ran no step it would otherwise steer at
+        // the next one.
+        ah::StepInput::Drop();
     }
 }
 

@@ -118,6 +118,7 @@ bool Engine::LoadSceneNow(std::string_view name) {
 }
 
 void Engine::UnloadScene() {
+    StepInput::Reset();  // a press latched in the old scene is not the new scene's first input
     std::vector<SceneObject*> roots;
     for (auto& o : m_objects)
         if (!o->m_parent && !o->m_persistent) roots.push_back(o.get());
@@ -403,7 +404,6 @@ void Engine::Frame(float realDt) {
 
     // 1. platform events
     Input::Latch();
-    StepInput::FrameLatched();
     HttpClient::DeliverCompletions();
     std::vector<std::function<void()>> posted;
     {
@@ -421,6 +421,8 @@ void Engine::Frame(float realDt) {
         if (c->m_created && c->m_enabled && c->Object().ActiveInHierarchy())
             Guard(c, "OnPlatformEvents", [&] { c->OnPlatformEvents(); });
     });
+    // After the platform events, so that a press an overlay took is not latched for the steps.
+    StepInput::FrameLatched();
 
     // 2. starts
     RunStarts();

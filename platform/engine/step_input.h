@@ -18,6 +18,9 @@ public:
     /// After each fixed step.
     static void EndStep() { s_inStep = false; }
     static void Reset();
+    /// Forgets a press still waiting for a step: for a press that served as something else
+    /// (the tap that starts a run).
+    static void Drop() { s_pending = false; }
 
 private:
     static inline bool s_pending = false;

@@ -178,6 +178,23 @@ TEST_F(Looper, WallsGetHarderAtTheSeventhAndTwelfthEnemySegmentAndKeepTheLastSte
     EXPECT_EQ(walls[1]->Name(), "Wall_L_2");
 }
 
+TEST_F(Looper, TheStartingTapDoesNotSteerEvenInAFrameWithoutAStep) {
+    const float step = Time::FixedDeltaTime();
+    for (int i = 0; i < 3; ++i) h.engine().Frame(step);  // line the frames up with the steps
+    // Right of the centre, where a press would aim left.
+    const Vec3 p = player().Position();
+    player().SetPosition({0.2f, p.y, p.z});
+    const float goal = pc().SteeringGoal();
+    ASSERT_FLOAT_EQ(goal, 0.5f);
+    Input::QueuePress({540, 700});
+    h.engine().Frame(step * 0.25f);  // runs no step
+    ASSERT_EQ(MainGameManager::gameMode, GameMode::Play);
+    Input::QueueRelease();
+    h.engine().Frame(step * 0.75f);
+    h.engine().Frame(step);
+    EXPECT_FLOAT_EQ(pc().SteeringGoal(), goal);
+}
+
 TEST_F(Looper, APressInAFrameWithoutAStepStillSetsTheGoalAndHoldingWeavesReleasingSwingsOut) {
     h.Tap(540, 700);
     ASSERT_EQ(MainGameManager::gameMode, GameMode::Play);
