@@ -1,5 +1,6 @@
 #include "gameserver/game_server.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
 
 #include <boost/asio.hpp>
@@ -314,7 +315,10 @@ bool GameServer::Start(const ServerOptions& options, std::string& error) {
     const int ioThreads = std::max(1, options.ioThreads);
     for (int i = 0; i < ioThreads; ++i) {
         Http* raw = http.get();
-        http->ioThreads.emplace_back([raw] { raw->io.run(); });
+        http->ioThreads.emplace_back([raw] {
+            pthread_setname_np(pthread_self(), "ah-http");
+            raw->io.run();
+        });
     }
     m_http = std::move(http);
     Log::Info("game server listening on " + options.host + ":" + std::to_string(m_port));

@@ -1,5 +1,6 @@
 #include "gameserver/ledger.h"
 
+#include <pthread.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -29,8 +30,9 @@ CREATE TABLE IF NOT EXISTS ledger(
     game TEXT NOT NULL,
     amount INTEGER NOT NULL,
     balance_after INTEGER NOT NULL,
-    at INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS ledger_by_device ON ledger(device, id);
+    at INTEGER NOT NULL,
+    run TEXT,
+    answer TEXT);
 CREATE TABLE IF NOT EXISTS redemptions(
     id INTEGER PRIMARY KEY,
     device TEXT NOT NULL REFERENCES devices(id),
@@ -77,7 +79,8 @@ CREATE TABLE IF NOT EXISTS ledger(
     amount BIGINT NOT NULL,
     balance_after BIGINT NOT NULL,
     at BIGINT NOT NULL);
-CREATE INDEX IF NOT EXISTS ledger_by_device ON ledger(device, id);
+ALTER TABLE ledger ADD COLUMN IF NOT EXISTS run TEXT;
+ALTER TABLE ledger ADD COLUMN IF NOT EXISTS answer TEXT;
 CREATE TABLE IF NOT EXISTS redemptions(
     id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
     device TEXT NOT NULL REFERENCES devices(id),
@@ -104,6 +107,15 @@ CREATE TABLE IF NOT EXISTS wait_allowances(
     device TEXT PRIMARY KEY REFERENCES devices(id),
     refilled BIGINT NOT NULL,
     used BIGINT NOT NULL);
+CREATE UNIQUE INDEX IF NOT EXISTS ledger_by_run ON ledger(device, run);
+DROP INDEX IF EXISTS ledger_by_device;
+)sql";
+
+// A credited run's id and answer sit in its ledger row, so that a credit writes one row and one
+// index entry of the device rather than two of each. Books made before that gain the columns.
+constexpr const char* kSqliteLedgerRuns = R"sql(
+CREATE UNIQUE INDEX IF NOT EXISTS ledger_by_run ON ledger(device, run);
+DROP INDEX IF EXISTS ledger_by_device;
 )sql";
 
 // Connections one server process holds on PostgreSQL; the database serves several processes.
@@ -250,6 +262,14 @@ bool Ledger::Open(const std::string& path, bool create, std::string& error) {
         writer->Exec("PRAGMA synchronous=FULL");
         writer->Exec("PRAGMA foreign_keys=ON");
         writer->Exec(kSqliteSchema);
+        {
+            SqliteStatement has(static_cast<SqliteConnection&>(*writer).db,
+                                "SELECT count(*) FROM pragma_table_info('ledger') WHERE name = 'run'");
+            if (has.Step() && has.Int(0) == 0)
+                writer->Exec("ALTER TABLE ledger ADD COLUMN run TEXT; "
+                             "ALTER TABLE ledger ADD COLUMN answer TEXT");
+        }
+        writer->Exec(kSqliteLedgerRuns);
         SqliteStatement check(static_cast<SqliteConnection&>(*writer).db, "PRAGMA quick_check");
         if (!check.Step() || check.Text(0) != "ok") throw LedgerError("the database is damaged");
     } catch (const LedgerError& e) {
@@ -258,7 +278,10 @@ bool Ledger::Open(const std::string& path, bool create, std::string& error) {
     }
     m_writer = std::move(writer);
     m_quit = false;
-    m_writerThread = std::thread([this] { WriterLoop(); });
+    m_writerThread = std::thread([this] {
+        pthread_setname_np(pthread_self(), "ah-ledger");
+        WriterLoop();
+    });
     return true;
 }
 
@@ -281,13 +304,20 @@ void Ledger::RunWrite(const std::function<void(Transaction&)>& work) {
             }
         }
     }
-    WriteJob job{&work, nullptr, false};
+    // Each caller sleeps on a waiter of its own thread: a commit wakes the writes it carried,
+    // not every caller that waits (which would then queue on the writer's mutex). The waiter
+    // outlives the job, so the writer never touches a job its caller has already left.
+    thread_local JobWaiter waiter;
+    WriteJob job{&work, nullptr, &waiter, false};
     {
-        std::unique_lock lock(m_jobsMutex);
+        std::lock_guard lock(m_jobsMutex);
         if (!m_writerThread.joinable() || m_quit) throw LedgerError("the ledger is not open");
         m_jobs.push_back(&job);
-        m_jobsWaiting.notify_one();
-        m_jobsDone.wait(lock, [&] { return job.done; });
+    }
+    m_jobsWaiting.notify_one();
+    {
+        std::unique_lock lock(waiter.mutex);
+        waiter.woken.wait(lock, [&] { return job.done; });
     }
     if (job.error) std::rethrow_exception(job.error);
 }
@@ -314,8 +344,14 @@ void Ledger::WriterLoop() {
         RunGroup(group);
         lock.lock();
         ++m_groupCommits;
-        for (WriteJob* job : group) job->done = true;
-        m_jobsDone.notify_all();
+        lock.unlock();
+        for (WriteJob* job : group) {
+            JobWaiter& waiter = *job->waiter;
+            std::lock_guard done(waiter.mutex);
+            job->done = true;
+            waiter.woken.notify_one();
+        }
+        lock.lock();
     }
 }
 
@@ -465,22 +501,28 @@ void Ledger::SetWheelEnd(Transaction& tx, std::string_view id, DateTime end) {
 }
 
 int64_t Ledger::Post(Transaction& tx, std::string_view id, std::string_view game, int64_t amount,
-                     DateTime now) {
+                     DateTime now, std::string_view run,
+                     const std::function<std::string(int64_t balance)>& answerFor) {
     Statement& update =
         Prepare(tx, "UPDATE devices SET balance = balance + ?2 WHERE id = ?1 RETURNING balance");
     update.Bind(1, id).Bind(2, amount);
     if (!update.Step()) throw LedgerError("no such device");
     const int64_t balance = update.Int(0);
     update.Reset();
+    if (!run.empty() && (amount <= 0 || !answerFor))
+        throw LedgerError("a run is credited with its answer");
+    // Rows without a run hold NULL there, which the unique index lets repeat.
     Prepare(tx,
-            "INSERT INTO ledger(device, kind, game, amount, balance_after, at) "
-            "VALUES(?1, ?2, ?3, ?4, ?5, ?6)")
+            "INSERT INTO ledger(device, kind, game, amount, balance_after, at, run, answer) "
+            "VALUES(?1, ?2, ?3, ?4, ?5, ?6, NULLIF(?7, ''), NULLIF(?8, ''))")
         .Bind(1, id)
         .Bind(2, amount < 0 ? std::string_view("debit") : std::string_view("credit"))
         .Bind(3, game)
         .Bind(4, amount < 0 ? -amount : amount)
         .Bind(5, balance)
         .Bind(6, now.Micros())
+        .Bind(7, run)
+        .Bind(8, run.empty() ? std::string() : answerFor(balance))
         .Run();
     return balance;
 }
@@ -574,11 +616,15 @@ void Ledger::SaveUpload(Transaction& tx, std::string_view id, std::string_view g
 
 std::optional<std::string> Ledger::FindRun(Transaction& tx, std::string_view id,
                                            std::string_view run) {
-    Statement& st = Prepare(tx, "SELECT answer FROM runs WHERE device = ?1 AND run = ?2");
-    st.Bind(1, id).Bind(2, run);
     std::optional<std::string> answer;
-    if (st.Step()) answer = st.Text(0);
-    st.Reset();
+    for (const char* sql : {"SELECT answer FROM ledger WHERE device = ?1 AND run = ?2",
+                            "SELECT answer FROM runs WHERE device = ?1 AND run = ?2"}) {
+        Statement& st = Prepare(tx, sql);
+        st.Bind(1, id).Bind(2, run);
+        if (st.Step()) answer = st.Text(0);
+        st.Reset();
+        if (answer) break;
+    }
     return answer;
 }
 

@@ -137,9 +137,12 @@ public:
     void SetName(Transaction& tx, std::string_view id, std::string_view name);
     void SetBlocked(Transaction& tx, std::string_view id, bool blocked);
     void SetWheelEnd(Transaction& tx, std::string_view id, DateTime end);
-    /// Adds `amount` (negative for a debit) and its ledger row; returns the new balance.
+    /// Adds `amount` (negative for a debit) and its ledger row; returns the new balance. A credit
+    /// for upload `run` keeps `answerFor(new balance)` in its row as the run's answer (FindRun).
+    /// Throws LedgerError when the run is already kept.
     int64_t Post(Transaction& tx, std::string_view id, std::string_view game, int64_t amount,
-                 DateTime now);
+                 DateTime now, std::string_view run = {},
+                 const std::function<std::string(int64_t balance)>& answerFor = {});
     std::vector<LedgerEntry> Entries(Transaction& tx, std::string_view id);
 
     std::optional<WaitAllowance> FindWaitAllowance(Transaction& tx, std::string_view id);
@@ -157,11 +160,13 @@ public:
 
     /// The first answer given to upload `run` of a device, if it is still kept.
     std::optional<std::string> FindRun(Transaction& tx, std::string_view id, std::string_view run);
-    /// Keeps the answer of a device's upload `run`; every later copy of the run gets it back.
-    /// Throws LedgerError when the run is already kept.
+    /// Keeps the answer of a device's upload `run` that credited nothing (a credited run keeps its
+    /// answer through Post); every later copy of the run gets it back. Throws LedgerError when
+    /// the run is already kept.
     void SaveRun(Transaction& tx, std::string_view id, std::string_view run, DateTime now,
                  std::string_view answer);
-    /// Drops the runs answered before `before`; returns how many.
+    /// Drops the answers of runs that credited nothing, answered before `before`; returns how
+    /// many. A credited run's answer stays with its ledger row.
     int64_t ForgetRunsBefore(Transaction& tx, DateTime before);
 
 private:
@@ -172,9 +177,14 @@ private:
 
     std::string m_path;
     bool m_createFlag = true;
+    struct JobWaiter {
+        std::mutex mutex;
+        std::condition_variable woken;
+    };
     struct WriteJob {
         const std::function<void(Transaction&)>* work;
         std::exception_ptr error;
+        JobWaiter* waiter;
         bool done = false;
     };
     void RunWrite(const std::function<void(Transaction&)>& work);
@@ -186,7 +196,6 @@ private:
     std::unique_ptr<Connection> m_writer;
     mutable std::mutex m_jobsMutex;
     std::condition_variable m_jobsWaiting;
-    std::condition_variable m_jobsDone;
     std::deque<WriteJob*> m_jobs;
     bool m_quit = false;
     uint64_t m_groupCommits = 0;

@@ -343,20 +343,30 @@ std::string RequestHandler::PlayGame(Ledger::Transaction& tx, const RequestData&
                   "), balance " + std::to_string(device.balance);
     } else if (amount == 0) {
         outcome = ForLog(game) + " nothing to credit, balance " + std::to_string(device.balance);
-    } else {
-        device.balance = m_ledger.Post(tx, id, game, amount, now);
-        if (game == kWheelGame) {
-            device.wheelEnd = NextWheelEnd(now);
-            m_ledger.SetWheelEnd(tx, id, device.wheelEnd);
-        }
+    }
+    const bool credit = refusal.empty() && amount != 0;
+    if (credit && game == kWheelGame) {
+        device.wheelEnd = NextWheelEnd(now);
+        m_ledger.SetWheelEnd(tx, id, device.wheelEnd);
+    }
+    const auto answerFor = [&](int64_t balance) {
+        return WriteUploadRespond(true, balance, now.ToString(), device.wheelEnd.ToString());
+    };
+    std::string answer;
+    if (credit) {
+        // A credited run's answer is kept in its ledger row; one that credits nothing has a row
+        // of its own among the runs.
+        device.balance = m_ledger.Post(tx, id, game, amount, now, run,
+                                       [&](int64_t balance) { return answer = answerFor(balance); });
+        if (run.empty()) answer = answerFor(device.balance);
         outcome = ForLog(game) + " credited " + std::to_string(amount) + ", balance " +
                   std::to_string(device.balance);
+    } else {
+        answer = answerFor(device.balance);
     }
-    std::string answer =
-        WriteUploadRespond(true, device.balance, now.ToString(), device.wheelEnd.ToString());
     if (run.empty()) {
         m_ledger.SaveUpload(tx, id, game, amount, now, answer);
-    } else {
+    } else if (!credit) {
         m_ledger.SaveRun(tx, id, run, now, answer);
         ForgetOldRuns(tx, now);
     }

@@ -135,21 +135,31 @@ TEST_P(RunIds, MalformedRunIdsAreRefusedAndChangeNothing) {
     EXPECT_EQ(Books(), -1) << "no device was even created";
 }
 
-TEST_P(RunIds, AnswersAreKeptAWeekThenForgotten) {
-    Send(RunUpload("DD_AvoidBox", 12, kRunA));
+// A credited run's answer is kept with its credit for good; one that credited nothing is kept a
+// week, then forgotten.
+TEST_P(RunIds, RefusedRunsAreKeptAWeekThenForgottenAndCreditedOnesStay) {
+    auto flagged = RunUpload("DD_AvoidBox", 12, kRunA);
+    flagged["flag"] = false;
+    Send(flagged);
+    const std::string paid = Send(RunUpload("DD_AvoidBox", 5, kRunB));
     options.runKeepDays = 1;  // a shorter setting is raised to the week
     StartServer();
     now = now.AddSeconds(3600 * 24 * 6);
-    Send(RunUpload("DD_AvoidBox", 5, kRunB));
+    Send(RunUpload("DD_AvoidBox", 0, "44444444444444444444444444444444"));
     {
         auto tx = server->Handler().Books().Begin(false);
         EXPECT_TRUE(server->Handler().Books().FindRun(tx, kDevice, kRunA));
     }
     now = now.AddSeconds(3600 * 24 * 2);
-    Send(RunUpload("DD_AvoidBox", 5, "33333333333333333333333333333333"));
-    auto tx = server->Handler().Books().Begin(false);
-    EXPECT_FALSE(server->Handler().Books().FindRun(tx, kDevice, kRunA));
-    EXPECT_TRUE(server->Handler().Books().FindRun(tx, kDevice, kRunB));
+    Send(RunUpload("DD_AvoidBox", 0, "33333333333333333333333333333333"));
+    {
+        auto tx = server->Handler().Books().Begin(false);
+        EXPECT_FALSE(server->Handler().Books().FindRun(tx, kDevice, kRunA));
+        EXPECT_TRUE(server->Handler().Books().FindRun(tx, kDevice, "44444444444444444444444444444444"));
+    }
+    now = now.AddSeconds(3600 * 24 * 300);
+    EXPECT_EQ(Send(RunUpload("DD_AvoidBox", 5, kRunB)), paid);
+    EXPECT_EQ(Books(), 15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RunIds, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
