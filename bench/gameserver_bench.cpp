@@ -385,14 +385,7 @@ std::string g_database;
 
 int RunLoad() {
     Log::SetEcho(false);
-    // Every request writes a log line; the in-memory copy is dropped as the run goes.
-    std::atomic<bool> running{true};
-    std::thread sweeper([&] {
-        while (running) {
-            Log::ClearCapture();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    });
+    Log::SetCapture(false);  // as in service
 
     const auto dir = std::filesystem::temp_directory_path() /
                      ("ah-gameserver-bench-" + std::to_string(::getpid()));
@@ -411,8 +404,6 @@ int RunLoad() {
     std::string error;
     if (!server->Start(options, error)) {
         std::fprintf(stderr, "cannot start the game server: %s\n", error.c_str());
-        running = false;
-        sweeper.join();
         return 1;
     }
 
@@ -522,8 +513,6 @@ int RunLoad() {
 
     server.reset();
     Log::OpenFile("");
-    running = false;
-    sweeper.join();
     std::filesystem::remove_all(dir);
     return 0;
 }

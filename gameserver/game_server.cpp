@@ -65,6 +65,9 @@ struct GameServer::Http {
 
     void Accept();
     HandlerResult Respond(const http::request<http::string_body>& request) const;
+    /// The answer when it can be made without waiting for a commit.
+    std::optional<HandlerResult> AnswerAtOnce(
+        const http::request<http::string_body>& request) const;
 };
 
 namespace {
@@ -95,91 +98,91 @@ public:
     auto Executor() { return m_stream.get_executor(); }
 
 private:
-    // Waits for the first byte of the next request under the short keep-alive idle time.
+    // Waits for the next request under the short keep-alive idle time. A request is parsed from
+    // what each read brought, so one that arrives whole (the usual case) costs a single read.
     void Await() {
         if (m_closing) return Close();
-        if (m_buffer.size() > 0) return ReadHeader();
-        m_stream.expires_after(Seconds(m_server.options.idleTimeoutSeconds));
-        m_stream.async_read_some(m_buffer.prepare(4096),
-                                 [self = shared_from_this()](beast::error_code ec, size_t n) {
-                                     self->m_buffer.commit(n);
-                                     if (ec || self->m_closing) return self->Close();
-                                     self->ReadHeader();
-                                 });
-    }
-
-    // One deadline for the whole request, headers and body, from its first byte: a client that
-    // trickles bytes is cut at it however often it sends.
-    void ReadHeader() {
         m_parser.emplace();
         m_parser->header_limit(kHeaderLimit);
         m_parser->body_limit(m_server.options.maxBodyBytes);
-        m_stream.expires_after(Seconds(m_server.options.requestTimeoutSeconds));
-        http::async_read_header(m_stream, m_buffer, *m_parser,
-                                [self = shared_from_this()](beast::error_code ec, size_t) {
-                                    if (ec) return self->Fail(ec);
-                                    self->OnHeader();
-                                });
+        m_deadlineSet = false;
+        m_continued = false;
+        if (m_buffer.size() > 0) return Parse();  // the start of a pipelined request
+        m_stream.expires_after(Seconds(m_server.options.idleTimeoutSeconds));
+        ReadSome();
     }
 
-    void OnHeader() {
-        const auto& header = m_parser->get();
-        const auto expect = header[http::field::expect];
-        if (beast::iequals(expect, "100-continue") && !m_parser->is_done()) {
-            m_continue.version(header.version());
-            m_continue.result(http::status::continue_);
-            http::async_write(m_stream, m_continue,
-                              [self = shared_from_this()](beast::error_code ec, size_t) {
-                                  if (ec) return self->Close();
-                                  self->ReadBody();
-                              });
-            return;
+    void ReadSome() {
+        const size_t room = std::min<size_t>(4096, m_buffer.max_size() - m_buffer.size());
+        if (room == 0) return Fail(http::error::buffer_overflow);
+        m_stream.async_read_some(m_buffer.prepare(room),
+                                 [self = shared_from_this()](beast::error_code ec, size_t n) {
+                                     self->m_buffer.commit(n);
+                                     // A timeout, a reset or a closed connection has nobody
+                                     // left to answer.
+                                     if (ec || self->m_closing) return self->Close();
+                                     self->Parse();
+                                 });
+    }
+
+    void Parse() {
+        beast::error_code ec;
+        while (m_buffer.size() > 0 && !m_parser->is_done()) {
+            const size_t used = m_parser->put(m_buffer.data(), ec);
+            m_buffer.consume(used);
+            if (ec == http::error::need_more) {
+                ec = {};
+                break;
+            }
+            if (ec) return Fail(ec);
+            if (used == 0) break;
         }
-        ReadBody();
-    }
-
-    void ReadBody() {
-        http::async_read(m_stream, m_buffer, *m_parser,
-                         [self = shared_from_this()](beast::error_code ec, size_t) {
-                             if (ec) return self->Fail(ec);
-                             self->Dispatch();
-                         });
+        if (m_parser->is_done()) return Dispatch();
+        // One deadline for the whole request, headers and body, from its first read: a client
+        // that trickles bytes is cut at it however often it sends.
+        if (!m_deadlineSet) {
+            m_deadlineSet = true;
+            m_stream.expires_after(Seconds(m_server.options.requestTimeoutSeconds));
+        }
+        if (m_parser->is_header_done() && !m_continued) {
+            m_continued = true;
+            const auto& header = m_parser->get();
+            if (beast::iequals(header[http::field::expect], "100-continue")) {
+                m_continue.version(header.version());
+                m_continue.result(http::status::continue_);
+                http::async_write(m_stream, m_continue,
+                                  [self = shared_from_this()](beast::error_code e, size_t) {
+                                      if (e) return self->Close();
+                                      self->ReadSome();
+                                  });
+                return;
+            }
+        }
+        ReadSome();
     }
 
     void Fail(beast::error_code ec) {
         if (ec == http::error::body_limit || ec == http::error::header_limit ||
             ec == http::error::buffer_overflow)
             return Answer({400, "request too large", "text/plain"}, 11, false);
-        // A request that does not parse is refused; a timeout, a reset or a closed connection
-        // has nobody left to answer.
-        if (ec.category() == http::make_error_code(http::error::end_of_stream).category() &&
-            ec != http::error::end_of_stream && ec != http::error::partial_message)
-            return Answer({400, "bad request", "text/plain"}, 11, false);
-        Close();
+        Answer({400, "bad request", "text/plain"}, 11, false);
     }
 
     // An answer that may wait for a commit is made on the worker pool, never on an I/O thread.
-    // Reads (the document, sign-ins of known devices, the block flag) are answered in place:
-    // the hop to a worker and back would cost more than the work.
+    // The rest (the document, sign-ins and block checks that change nothing, refusals) is
+    // answered in place: the hop to a worker and back would cost more than the work.
     void Dispatch() {
         m_busy = true;
-        auto request = std::make_shared<http::request<http::string_body>>(m_parser->release());
-        if (!WaitsOnCommit(*request)) {
-            HandlerResult result = m_server.Respond(*request);
-            return Answer(std::move(result), request->version(), request->keep_alive());
-        }
-        asio::post(*m_server.workers, [self = shared_from_this(), request] {
-            HandlerResult result = self->m_server.Respond(*request);
-            asio::post(self->Executor(), [self, request, result = std::move(result)]() mutable {
-                self->Answer(std::move(result), request->version(), request->keep_alive());
+        m_request = m_parser->release();
+        if (auto result = m_server.AnswerAtOnce(m_request))
+            return Answer(std::move(*result), m_request.version(), m_request.keep_alive());
+        asio::post(*m_server.workers, [self = shared_from_this()] {
+            HandlerResult result = self->m_server.Respond(self->m_request);
+            asio::post(self->Executor(), [self, result = std::move(result)]() mutable {
+                self->Answer(std::move(result), self->m_request.version(),
+                             self->m_request.keep_alive());
             });
         });
-    }
-    static bool WaitsOnCommit(const http::request<http::string_body>& request) {
-        if (request.method() != http::verb::post) return false;
-        std::string_view path = request.target();
-        if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-        return !(path.starts_with("login/") || path.starts_with("getBlock/"));
     }
 
     void Answer(HandlerResult result, unsigned version, bool keepAlive) {
@@ -227,10 +230,13 @@ private:
     GameServer::Http& m_server;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::string_body>> m_parser;
+    http::request<http::string_body> m_request;  // the one being answered
     http::response<http::string_body> m_response;
     http::response<http::empty_body> m_continue;
     bool m_busy = false;
     bool m_closing = false;
+    bool m_deadlineSet = false;
+    bool m_continued = false;
 };
 
 }  // namespace
@@ -267,6 +273,13 @@ HandlerResult GameServer::Http::Respond(const http::request<http::string_body>& 
                        ? HandlerResult{400, "method not allowed here", "text/plain"}
                        : HandlerResult{404, "unknown path", "text/plain"};
     }
+}
+
+std::optional<HandlerResult> GameServer::Http::AnswerAtOnce(
+    const http::request<http::string_body>& request) const {
+    if (request.method() != http::verb::post) return Respond(request);
+    std::string_view path = request.target();
+    return handler->AnswerAtOnce(path.substr(0, path.find('?')), request.body());
 }
 
 GameServer::GameServer() = default;

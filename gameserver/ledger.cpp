@@ -157,6 +157,11 @@ struct SqliteConnection final : DatabaseConnection {
     std::unique_ptr<Statement> Compile(const char* sql) override {
         return std::make_unique<SqliteStatement>(db, sql);
     }
+    void Run(const char* sql) override {
+        auto& slot = statements[sql];
+        if (!slot) slot = Compile(sql);
+        slot->Run();
+    }
 };
 
 }  // namespace
@@ -179,7 +184,7 @@ Ledger::Transaction::Transaction(Ledger& ledger, bool write) : m_ledger(ledger) 
         m_reader = ledger.BorrowReader();
         m_conn = m_reader.get();
     }
-    m_conn->Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+    m_conn->Run(write ? "BEGIN IMMEDIATE" : "BEGIN");
     m_open = true;
 }
 
@@ -195,7 +200,7 @@ Ledger::Transaction::~Transaction() {
 void Ledger::Transaction::Commit() {
     if (m_job) throw LedgerError("a write job is committed with its group");
     if (!m_open) throw LedgerError("the transaction is already closed");
-    m_conn->Exec("COMMIT");
+    m_conn->Run("COMMIT");
     m_open = false;
 }
 
@@ -359,14 +364,14 @@ void Ledger::RunGroup(std::vector<WriteJob*>& jobs) {
     std::lock_guard turn(m_mutex);
     Connection& conn = *m_writer;
     try {
-        conn.Exec("BEGIN IMMEDIATE");
+        conn.Run("BEGIN IMMEDIATE");
     } catch (const LedgerError&) {
         for (WriteJob* job : jobs) job->error = std::current_exception();
         return;
     }
     for (WriteJob* job : jobs) {
         try {
-            conn.Exec("SAVEPOINT job");
+            conn.Run("SAVEPOINT job");
         } catch (const LedgerError&) {
             job->error = std::current_exception();
             continue;
@@ -374,14 +379,14 @@ void Ledger::RunGroup(std::vector<WriteJob*>& jobs) {
         try {
             Transaction tx(*this);
             (*job->work)(tx);
-            conn.Exec("RELEASE job");
+            conn.Run("RELEASE job");
         } catch (...) {
             job->error = std::current_exception();
             conn.TryExec("ROLLBACK TO job; RELEASE job");
         }
     }
     try {
-        conn.Exec("COMMIT");
+        conn.Run("COMMIT");
     } catch (const LedgerError&) {
         // Nothing of the group is durable: every write in it fails, none is answered as done.
         const auto failed = std::current_exception();

@@ -235,14 +235,10 @@ int Serve(const Args& args) {
     }
     // The terminal keeps warnings and errors; every request's line is in the log file.
     if (!args.verbose) Log::SetEchoLevel(LogLevel::Warning);
-    const timespec tick{1, 0};
+    // A server running for weeks keeps no in-memory copy of its request lines.
+    Log::SetCapture(false);
     int signal = -1;
-    while (signal < 0) {
-        signal = sigtimedwait(&stopSignals, nullptr, &tick);
-        // The log keeps an in-memory copy of every line for tests; a server running for weeks
-        // must not keep one line per request.
-        Log::ClearCapture();
-    }
+    while (signal < 0) signal = sigwaitinfo(&stopSignals, nullptr);
     Log::Info(std::string("arcadehub-server: stopping on ") +
               (signal == SIGINT ? "SIGINT" : "SIGTERM"));
     server.Stop();

@@ -147,6 +147,18 @@ HandlerResult RequestHandler::Refuse(std::string_view path, std::string_view rea
 }
 
 HandlerResult RequestHandler::Handle(std::string_view path, std::string_view body) {
+    return *Serve(path, body, true);
+}
+
+std::optional<HandlerResult> RequestHandler::AnswerAtOnce(std::string_view path,
+                                                          std::string_view body) {
+    const std::string_view call = WithoutSlash(path);
+    if (call != kLogin && call != kGetBlock && IsProtocolPath(call)) return std::nullopt;
+    return Serve(path, body, false);
+}
+
+std::optional<HandlerResult> RequestHandler::Serve(std::string_view path, std::string_view body,
+                                                   bool mayWait) {
     const std::string_view call = WithoutSlash(path);
     if (!IsProtocolPath(call)) {
         Log::Info(ForLog(path) + " device=- -> 404 unknown path");
@@ -167,19 +179,22 @@ HandlerResult RequestHandler::Handle(std::string_view path, std::string_view bod
     const DateTime now = Now();
     std::string outcome;
     try {
-        std::string answer;
+        std::optional<std::string> answer;
         if (call == kLogin)
-            answer = Login(*data, id, now, outcome);
+            answer = Login(*data, id, now, outcome, mayWait);
+        else if (call == kGetBlock)
+            answer = GetBlock(id, now, outcome, mayWait);
+        else if (!mayWait)
+            return std::nullopt;
         else if (call == kPlayGame)
             answer = PlayGame(*data, id, now, outcome);
-        else if (call == kGetBlock)
-            answer = GetBlock(id, now, outcome);
         else if (call == kRedeem)
             answer = Redeem(*data, id, now, outcome);
         else
             answer = ReduceTime(id, now, outcome);
+        if (!answer) return std::nullopt;
         Log::Info(std::string(call) + " device=" + id + " -> " + outcome);
-        return HandlerResult{200, crypto::SealEnvelope(answer, m_options.protocolKey)};
+        return HandlerResult{200, crypto::SealEnvelope(*answer, m_options.protocolKey)};
     } catch (const LedgerError& e) {
         // Nothing was committed; the hub resends uploads until one gets through.
         Log::Error(std::string(call) + " device=" + id + " -> 500 " + e.what());
@@ -204,31 +219,38 @@ Device RequestHandler::Ensure(Ledger::Transaction& tx, const std::string& id, Da
     return m_ledger.CreateDevice(tx, id, "", kInitialBalance, now);
 }
 
-std::string RequestHandler::Login(const RequestData& data, const std::string& id, DateTime now,
-                                  std::string& outcome) {
+std::optional<std::string> RequestHandler::Login(const RequestData& data, const std::string& id,
+                                                DateTime now, std::string& outcome, bool mayWait) {
     std::optional<Device> device;
+    std::optional<WaitAllowance> allowance;
     {
-        // Most sign-ins change nothing; a read transaction leaves the write lock to the uploads.
+        // Most sign-ins change nothing; a read transaction leaves the writer to the uploads.
         auto tx = m_ledger.Begin(false);
         device = m_ledger.FindDevice(tx, id);
+        if (device) allowance = m_ledger.FindWaitAllowance(tx, id);
         tx.Commit();
     }
-    if (device && (data.name.empty() || data.name == device->name)) {
+    const bool rename = device && !data.name.empty() && data.name != device->name;
+    if (device && !rename && !RefillDue(allowance, now)) {
         outcome = "signed in, balance " + std::to_string(device->balance);
     } else {
+        if (!mayWait) return std::nullopt;
         m_ledger.Write([&](Ledger::Transaction& tx) {
             device = m_ledger.FindDevice(tx, id);
             if (!device) {
                 device = m_ledger.CreateDevice(tx, id, data.name, kInitialBalance, now);
                 outcome = "new device, balance " + std::to_string(device->balance);
             } else {
-                m_ledger.SetName(tx, id, data.name);
-                device->name = data.name;
+                if (!data.name.empty() && data.name != device->name) {
+                    m_ledger.SetName(tx, id, data.name);
+                    device->name = data.name;
+                }
                 outcome = "signed in, balance " + std::to_string(device->balance);
             }
+            if (RefillDue(m_ledger.FindWaitAllowance(tx, id), now))
+                m_ledger.SetWaitAllowance(tx, id, {now, 0});
         });
     }
-    RefillWaitAllowance(id, now);
     return WriteDataAnswer(id, device->balance, device->name, now.ToString(),
                            device->wheelEnd.ToString());
 }
@@ -236,19 +258,8 @@ std::string RequestHandler::Login(const RequestData& data, const std::string& id
 // The hub refills its count of wait-shortening videos at a sign-in once 12 hours of server time
 // have passed since its last refill (the first sign-in refills); the server keeps the same
 // count, so that what the hub offers is what "time/" accepts.
-void RequestHandler::RefillWaitAllowance(const std::string& id, DateTime now) {
-    auto due = [&](const std::optional<WaitAllowance>& a) {
-        return !a || (now - a->refilled).TotalHours() >= 12;
-    };
-    {
-        auto tx = m_ledger.Begin(false);
-        const bool refill = due(m_ledger.FindWaitAllowance(tx, id));
-        tx.Commit();
-        if (!refill) return;
-    }
-    m_ledger.Write([&](Ledger::Transaction& tx) {
-        if (due(m_ledger.FindWaitAllowance(tx, id))) m_ledger.SetWaitAllowance(tx, id, {now, 0});
-    });
+bool RequestHandler::RefillDue(const std::optional<WaitAllowance>& allowance, DateTime now) const {
+    return !allowance || (now - allowance->refilled).TotalHours() >= 12;
 }
 
 int64_t RequestHandler::WaitShorteningsAllowed() {
@@ -388,15 +399,18 @@ void RequestHandler::ForgetOldRuns(Ledger::Transaction& tx, DateTime now) {
                   std::to_string(static_cast<int>(days)) + " days");
 }
 
-std::string RequestHandler::GetBlock(const std::string& id, DateTime now, std::string& outcome) {
+std::optional<std::string> RequestHandler::GetBlock(const std::string& id, DateTime now,
+                                                   std::string& outcome, bool mayWait) {
     std::optional<Device> device;
     {
         auto tx = m_ledger.Begin(false);
         device = m_ledger.FindDevice(tx, id);
         tx.Commit();
     }
-    if (!device)
+    if (!device) {
+        if (!mayWait) return std::nullopt;
         device = m_ledger.Write([&](Ledger::Transaction& tx) { return Ensure(tx, id, now); });
+    }
     outcome = device->blocked ? "blocked" : "not blocked";
     return WriteMackStates(device->blocked);
 }

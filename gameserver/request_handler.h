@@ -40,6 +40,10 @@ public:
 
     /// Handles a POST to `path` ("login/" or "/login/", ...). Safe to call from many threads.
     HandlerResult Handle(std::string_view path, std::string_view body);
+    /// Handles the POST as Handle does when that needs no write (a sign-in or block check of a
+    /// known device, a refusal); nothing when it would wait for a commit, and then nothing has
+    /// been changed or logged. Lets a thread that must not block answer the most calls.
+    std::optional<HandlerResult> AnswerAtOnce(std::string_view path, std::string_view body);
     /// Handles a GET: the configuration document; the protocol paths want POST.
     HandlerResult HandleGet(std::string_view path);
     /// True for the protocol's paths, with or without the leading "/".
@@ -58,11 +62,15 @@ public:
     const ServerOptions& Options() const { return m_options; }
 
 private:
-    std::string Login(const RequestData& data, const std::string& id, DateTime now,
-                      std::string& outcome);
+    std::optional<HandlerResult> Serve(std::string_view path, std::string_view body, bool mayWait);
+    // Sign-in and the block check answer without a write when they can; nothing when they
+    // need one and `mayWait` is false.
+    std::optional<std::string> Login(const RequestData& data, const std::string& id, DateTime now,
+                                     std::string& outcome, bool mayWait);
     std::string PlayGame(const RequestData& data, const std::string& id, DateTime now,
                          std::string& outcome);
-    std::string GetBlock(const std::string& id, DateTime now, std::string& outcome);
+    std::optional<std::string> GetBlock(const std::string& id, DateTime now, std::string& outcome,
+                                        bool mayWait);
     std::string Redeem(const RequestData& data, const std::string& id, DateTime now,
                        std::string& outcome);
     std::string ReduceTime(const std::string& id, DateTime now, std::string& outcome);
@@ -75,7 +83,7 @@ private:
                            std::string& outcome);
 
     Device Ensure(Ledger::Transaction& tx, const std::string& id, DateTime now);
-    void RefillWaitAllowance(const std::string& id, DateTime now);
+    bool RefillDue(const std::optional<WaitAllowance>& allowance, DateTime now) const;
     int64_t WaitShorteningsAllowed();
     int64_t CapFor(std::string_view game) const;
     DateTime NextWheelEnd(DateTime now) const;

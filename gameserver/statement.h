@@ -50,6 +50,9 @@ struct DatabaseConnection {
     /// Runs SQL without parameters; throws LedgerError (LedgerConflict for a lost race).
     virtual void Exec(const char* sql) = 0;
     virtual bool TryExec(const char* sql) noexcept = 0;
+    /// Runs one statement without parameters (BEGIN, COMMIT, ...), compiled once where that
+    /// saves the parse at every transaction.
+    virtual void Run(const char* sql) { Exec(sql); }
     virtual std::unique_ptr<Statement> Compile(const char* sql) = 0;
     /// False once the connection is lost; a pool drops it then.
     virtual bool Healthy() const { return true; }

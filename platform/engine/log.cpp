@@ -87,6 +87,7 @@ struct LogFile {
 struct LogState {
     std::mutex mutex;
     std::deque<LogLine> capture;
+    bool capturing = true;
     bool echo = true;
     LogLevel echoLevel = LogLevel::Normal;
 
@@ -184,8 +185,10 @@ void Log::Write(LogLevel level, std::string_view text) {
     bool wake = false;
     {
         std::lock_guard lock(s.mutex);
-        s.capture.push_back({level, std::string(text)});
-        if (s.capture.size() > kCaptureLimit) s.capture.pop_front();
+        if (s.capturing) {
+            s.capture.push_back({level, std::string(text)});
+            if (s.capture.size() > kCaptureLimit) s.capture.pop_front();
+        }
         // The terminal shows what the markup means to say; the file and the capture keep it.
         if (s.echo && level >= s.echoLevel)
             std::cerr << Prefix(level) << WithoutColourTags(text) << '\n';
@@ -233,6 +236,13 @@ void Log::SetEchoLevel(LogLevel level) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.echoLevel = level;
+}
+
+void Log::SetCapture(bool capture) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.capturing = capture;
+    if (!capture) s.capture.clear();
 }
 
 std::vector<LogLine> Log::Captured() {

@@ -39,7 +39,9 @@ public:
     /// `text` without its "<color=...>" and "</color>" markup, as the terminal shows it.
     static std::string WithoutColourTags(std::string_view text);
 
-    /// The in-memory capture: the lines since the last ClearCapture (the latest 50,000).
+    /// The in-memory capture: the lines since the last ClearCapture (the latest 50,000). On
+    /// unless turned off; a busy server has no use for a copy of its request lines.
+    static void SetCapture(bool capture);
     static std::vector<LogLine> Captured();
     static void ClearCapture();
     /// True when some captured line contains `needle` (at `level`, or at any level when omitted).

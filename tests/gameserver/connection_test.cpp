@@ -217,6 +217,53 @@ TEST_F(Connections, AChunkedBodyIsHeldToTheBodyLimit) {
     EXPECT_NE(endless.ReadAll(5).find("HTTP/1.1 400"), std::string::npos);
 }
 
+// However a request's bytes arrive, it is read whole once and answered once.
+TEST_F(Connections, RequestsInPiecesPipelinedOrAfterAContinueAreEachAnsweredOnce) {
+    StartServer();
+    const std::string request = PostRequest("/login/", login);
+    const size_t head = request.find("\r\n\r\n") + 4;
+    for (size_t cut : {size_t{1}, size_t{30}, head - 2, head, head + 5, request.size() - 1}) {
+        RawClient client(server.Port());
+        client.Send(request.substr(0, cut));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        client.Send(request.substr(cut));
+        EXPECT_NE(client.ReadAnswer(5).find("HTTP/1.1 200"), std::string::npos) << "cut at " << cut;
+    }
+
+    RawClient pipelined(server.Port());
+    pipelined.Send(request + request + request);
+    std::string answers;
+    for (int i = 0; i < 3; ++i) answers += pipelined.ReadAnswer(5) + "|";
+    size_t count = 0;
+    for (size_t at = answers.find("HTTP/1.1 200"); at != std::string::npos;
+         at = answers.find("HTTP/1.1 200", at + 1))
+        ++count;
+    EXPECT_EQ(count, 3u) << answers;
+
+    RawClient waiting(server.Port());
+    waiting.Send(request.substr(0, head - 2) + "Expect: 100-continue\r\n\r\n");
+    EXPECT_NE(waiting.ReadAll(0.5).find("HTTP/1.1 100"), std::string::npos);
+    waiting.Send(request.substr(head));
+    EXPECT_NE(waiting.ReadAnswer(5).find("HTTP/1.1 200"), std::string::npos);
+
+    struct Bad {
+        std::string bytes;
+        const char* answer;
+    };
+    for (const Bad& bad : {Bad{"GARBAGE\r\n\r\n", "bad request"},
+                           Bad{"POST /login/ HTTP/1.1\r\nX-Pad: " + std::string(9000, 'a') +
+                                   "\r\n\r\n",
+                               "request too large"}}) {
+        RawClient client(server.Port());
+        client.Send(bad.bytes);
+        bool closed = false;
+        const std::string answer = client.ReadAll(5, &closed);
+        EXPECT_NE(answer.find("HTTP/1.1 400"), std::string::npos) << answer;
+        EXPECT_NE(answer.find(bad.answer), std::string::npos) << answer;
+        EXPECT_TRUE(closed);
+    }
+}
+
 TEST_F(Connections, ShutdownDoesNotWaitOnSlowClients) {
     options.requestTimeoutSeconds = 30;
     options.idleTimeoutSeconds = 30;

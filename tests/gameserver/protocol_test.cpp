@@ -98,6 +98,34 @@ TEST_F(Protocol, PathsAndMethods) {
     EXPECT_EQ(H().HandleGet("/v1/admin/public/Tandimo_Game").status, 200);
 }
 
+// The I/O threads answer what needs no commit and hand the rest on untouched.
+TEST_F(Protocol, AtOnceAnswersOnlyWhatNeedsNoWrite) {
+    const auto seal = [](const nlohmann::ordered_json& r) {
+        return crypto::SealEnvelope(r.dump(), kTestKey);
+    };
+    H();
+    Log::ClearCapture();
+    EXPECT_FALSE(H().AnswerAtOnce("/login/", seal(Record()))) << "a new device is a write";
+    EXPECT_FALSE(H().AnswerAtOnce("/getBlock/", seal(Record())));
+    EXPECT_EQ(Balance(), -1);
+    EXPECT_TRUE(Log::Captured().empty()) << "the worker that makes the answer logs it";
+
+    Call("login/", Record());
+    const auto known = H().AnswerAtOnce("/login/", seal(Record()));
+    ASSERT_TRUE(known);
+    EXPECT_EQ(known->status, 200);
+    EXPECT_TRUE(H().AnswerAtOnce("getBlock/", seal(Record())));
+    auto renamed = Record();
+    renamed["name"] = "Asha";
+    EXPECT_FALSE(H().AnswerAtOnce("/login/", seal(renamed))) << "a new name is a write";
+    EXPECT_FALSE(H().AnswerAtOnce("/playGame/", seal(Upload("DD_AvoidBox", 12))));
+    now = now.AddSeconds(12 * 3600);
+    EXPECT_FALSE(H().AnswerAtOnce("/login/", seal(Record()))) << "a refill is a write";
+    EXPECT_EQ(H().AnswerAtOnce("/login/", "junk")->status, 400);
+    EXPECT_EQ(H().AnswerAtOnce("/logout/", "")->status, 404);
+    EXPECT_EQ(Balance(), 10);
+}
+
 TEST_F(Protocol, TheLogNamesPathDeviceAndOutcomeButNeverTheKeyOrABody) {
     auto record = Upload("DD_AvoidBox", 12);
     record["name"] = "SecretName";
