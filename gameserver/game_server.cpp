@@ -7,6 +7,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -60,10 +61,14 @@ struct GameServer::Http {
     asio::io_context io;
     tcp::acceptor acceptor{io};
     asio::steady_timer acceptRetry{io};
+    asio::steady_timer sweep{io};
     std::optional<asio::thread_pool> workers;
     std::vector<std::thread> ioThreads;
 
     void Accept();
+    // Every connection's deadline is checked here a few times a second: a timer armed and
+    // cancelled at every read and write would cost a busy server more than its requests.
+    void Sweep();
     HandlerResult Respond(const http::request<http::string_body>& request) const;
     /// The answer when it can be made without waiting for a commit.
     std::optional<HandlerResult> AnswerAtOnce(
@@ -97,6 +102,12 @@ public:
     }
     auto Executor() { return m_stream.get_executor(); }
 
+    bool Late(SteadyClock::rep now) const { return m_deadline.load(std::memory_order_relaxed) < now; }
+    /// On the session's strand: closes the connection if it is still past its deadline.
+    void Expire() {
+        if (Late(SteadyClock::now().time_since_epoch().count())) Close();
+    }
+
 private:
     // Waits for the next request under the short keep-alive idle time. A request is parsed from
     // what each read brought, so one that arrives whole (the usual case) costs a single read.
@@ -108,7 +119,7 @@ private:
         m_deadlineSet = false;
         m_continued = false;
         if (m_buffer.size() > 0) return Parse();  // the start of a pipelined request
-        m_stream.expires_after(Seconds(m_server.options.idleTimeoutSeconds));
+        SetDeadline(m_server.options.idleTimeoutSeconds);
         ReadSome();
     }
 
@@ -142,7 +153,7 @@ private:
         // that trickles bytes is cut at it however often it sends.
         if (!m_deadlineSet) {
             m_deadlineSet = true;
-            m_stream.expires_after(Seconds(m_server.options.requestTimeoutSeconds));
+            SetDeadline(m_server.options.requestTimeoutSeconds);
         }
         if (m_parser->is_header_done() && !m_continued) {
             m_continued = true;
@@ -173,6 +184,7 @@ private:
     // answered in place: the hop to a worker and back would cost more than the work.
     void Dispatch() {
         m_busy = true;
+        m_deadline = kNoDeadline;  // the handler's time is not the client's
         m_request = m_parser->release();
         if (auto result = m_server.AnswerAtOnce(m_request))
             return Answer(std::move(*result), m_request.version(), m_request.keep_alive());
@@ -194,7 +206,7 @@ private:
         m_response.body() = std::move(result.body);
         m_response.keep_alive(keepAlive && !m_closing && !m_server.stopping);
         m_response.prepare_payload();
-        m_stream.expires_after(Seconds(m_server.options.requestTimeoutSeconds));
+        SetDeadline(m_server.options.requestTimeoutSeconds);
         http::async_write(m_stream, m_response,
                           [self = shared_from_this()](beast::error_code ec, size_t) {
                               self->m_busy = false;
@@ -208,7 +220,7 @@ private:
     void Linger() {
         beast::error_code ignored;
         m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        m_stream.expires_after(Seconds(m_server.options.requestTimeoutSeconds));
+        SetDeadline(m_server.options.requestTimeoutSeconds);
         Drain();
     }
     void Drain() {
@@ -220,7 +232,13 @@ private:
                                  });
     }
 
+    void SetDeadline(double seconds) {
+        m_deadline.store((SteadyClock::now() + Seconds(seconds)).time_since_epoch().count(),
+                         std::memory_order_relaxed);
+    }
+
     void Close() {
+        m_deadline = kNoDeadline;
         beast::error_code ignored;
         m_stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
         m_stream.close();
@@ -237,6 +255,8 @@ private:
     bool m_closing = false;
     bool m_deadlineSet = false;
     bool m_continued = false;
+    static constexpr SteadyClock::rep kNoDeadline = std::numeric_limits<SteadyClock::rep>::max();
+    std::atomic<SteadyClock::rep> m_deadline{kNoDeadline};  // read by the sweep
 };
 
 }  // namespace
@@ -257,6 +277,23 @@ void GameServer::Http::Accept() {
         socket.set_option(tcp::no_delay(true), ignored);
         std::make_shared<Session>(std::move(socket), *this)->Start();
         Accept();
+    });
+}
+
+void GameServer::Http::Sweep() {
+    sweep.expires_after(std::chrono::milliseconds(100));
+    sweep.async_wait([this](beast::error_code ec) {
+        if (ec || stopping) return;
+        const auto now = SteadyClock::now().time_since_epoch().count();
+        std::vector<std::shared_ptr<Session>> late;
+        {
+            std::lock_guard lock(sessionsMutex);
+            for (auto& [raw, weak] : sessions)
+                if (raw->Late(now))
+                    if (auto session = weak.lock()) late.push_back(std::move(session));
+        }
+        for (auto& session : late) asio::post(session->Executor(), [session] { session->Expire(); });
+        Sweep();
     });
 }
 
@@ -325,6 +362,7 @@ bool GameServer::Start(const ServerOptions& options, std::string& error) {
     m_port = http->acceptor.local_endpoint().port();
     http->workers.emplace(static_cast<size_t>(std::max(1, options.threads)));
     http->Accept();
+    http->Sweep();
     const int ioThreads = std::max(1, options.ioThreads);
     for (int i = 0; i < ioThreads; ++i) {
         Http* raw = http.get();
@@ -346,6 +384,7 @@ void GameServer::Stop() {
         beast::error_code ignored;
         h.acceptor.close(ignored);
         h.acceptRetry.cancel();
+        h.sweep.cancel();
     });
     std::vector<std::shared_ptr<Session>> open;
     {

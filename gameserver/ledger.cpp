@@ -212,6 +212,14 @@ Ledger::~Ledger() {
 
 std::unique_ptr<Ledger::Connection> Ledger::Connect(bool readOnly, std::string& error) {
     if (m_postgres) return ConnectPostgres(m_path, error);
+    // SQLite counts every allocation under one process-wide mutex unless told not to; with many
+    // threads reading at once that mutex is where they would queue. Too late once SQLite has
+    // started elsewhere in the process, which costs speed only.
+    static const bool unCounted = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)unCounted;
     auto conn = std::make_unique<SqliteConnection>();
     const int flags = readOnly ? SQLITE_OPEN_READONLY
                                : SQLITE_OPEN_READWRITE | (m_createFlag ? SQLITE_OPEN_CREATE : 0);

@@ -32,21 +32,34 @@ const unsigned char* Bytes(std::string_view s) {
     return reinterpret_cast<const unsigned char*>(s.data());
 }
 
-// One fresh context per call: nothing of one message may carry into the next.
+struct CipherDeleter {
+    void operator()(EVP_CIPHER* cipher) const { EVP_CIPHER_free(cipher); }
+};
+
+// The cipher is looked up once: a lookup at every call takes the provider store's locks, which
+// a server's threads then queue on.
+const EVP_CIPHER* Aes128Cbc() {
+    static const std::unique_ptr<EVP_CIPHER, CipherDeleter> cipher(
+        EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr));
+    return cipher.get();
+}
+
+// A context per thread, reset at every call: nothing of one message carries into the next.
 std::optional<std::string> RunCipher(std::string_view input, std::string_view key, bool encrypt) {
-    CtxPtr ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) return std::nullopt;
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, Bytes(key), Bytes(key),
-                          encrypt ? 1 : 0) != 1)
+    thread_local const CtxPtr threadCtx(EVP_CIPHER_CTX_new());
+    EVP_CIPHER_CTX* ctx = threadCtx.get();
+    const EVP_CIPHER* cipher = Aes128Cbc();
+    if (!ctx || !cipher || EVP_CIPHER_CTX_reset(ctx) != 1) return std::nullopt;
+    if (EVP_CipherInit_ex(ctx, cipher, nullptr, Bytes(key), Bytes(key), encrypt ? 1 : 0) != 1)
         return std::nullopt;
     std::string out(input.size() + kBlockSize, '\0');
     auto* outBytes = reinterpret_cast<unsigned char*>(out.data());
     int written = 0;
-    if (!input.empty() && EVP_CipherUpdate(ctx.get(), outBytes, &written, Bytes(input),
+    if (!input.empty() && EVP_CipherUpdate(ctx, outBytes, &written, Bytes(input),
                                            static_cast<int>(input.size())) != 1)
         return std::nullopt;
     int last = 0;
-    if (EVP_CipherFinal_ex(ctx.get(), outBytes + written, &last) != 1) return std::nullopt;
+    if (EVP_CipherFinal_ex(ctx, outBytes + written, &last) != 1) return std::nullopt;
     out.resize(static_cast<size_t>(written + last));
     return out;
 }
