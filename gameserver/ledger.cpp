@@ -166,7 +166,14 @@ struct SqliteConnection final : DatabaseConnection {
 
 }  // namespace
 
-Ledger::Transaction::Transaction(Ledger& ledger, bool write) : m_ledger(ledger) {
+Ledger::Transaction::Transaction(Ledger& ledger, bool write, bool single) : m_ledger(ledger) {
+    if (single) {
+        // No BEGIN: the one statement is a transaction of its own, a round trip fewer.
+        m_reader = ledger.BorrowReader();
+        m_conn = m_reader.get();
+        m_single = true;
+        return;
+    }
     if (ledger.m_postgres) {
         // Serializable: two processes that check and then write the same rows cannot both win.
         m_reader = ledger.BorrowReader();
@@ -199,6 +206,7 @@ Ledger::Transaction::~Transaction() {
 
 void Ledger::Transaction::Commit() {
     if (m_job) throw LedgerError("a write job is committed with its group");
+    if (m_single) return;
     if (!m_open) throw LedgerError("the transaction is already closed");
     m_conn->Run("COMMIT");
     m_open = false;
@@ -307,7 +315,7 @@ void Ledger::RunWrite(const std::function<void(Transaction&)>& work) {
     if (m_postgres) {
         for (int attempt = 1;; ++attempt) {
             try {
-                Transaction tx(*this, true);
+                Transaction tx(*this, true, false);
                 work(tx);
                 tx.Commit();
                 return;
@@ -460,7 +468,11 @@ void Ledger::ReturnReader(std::unique_ptr<Connection> reader) {
 }
 
 Ledger::Transaction Ledger::Begin(bool write) {
-    return Transaction(*this, write);
+    return Transaction(*this, write, false);
+}
+
+Ledger::Transaction Ledger::Peek() {
+    return Transaction(*this, false, true);
 }
 
 Statement& Ledger::Prepare(Transaction& tx, const char* sql) {
@@ -553,6 +565,25 @@ std::vector<LedgerEntry> Ledger::Entries(Transaction& tx, std::string_view id) {
     return entries;
 }
 
+std::optional<Device> Ledger::FindDevice(Transaction& tx, std::string_view id,
+                                         std::optional<WaitAllowance>& allowance) {
+    Statement& st = Prepare(tx,
+                            "SELECT d.id, d.name, d.balance, d.wheel_end, d.blocked, d.created, "
+                            "w.refilled, w.used, w.device IS NOT NULL FROM devices d "
+                            "LEFT JOIN wait_allowances w ON w.device = d.id WHERE d.id = ?1");
+    st.Bind(1, id);
+    std::optional<Device> device;
+    allowance.reset();
+    if (st.Step()) {
+        device = Device{st.Text(0),     st.Text(1),
+                        st.Int(2),      DateTime::FromMicros(st.Int(3)),
+                        st.Int(4) != 0, DateTime::FromMicros(st.Int(5))};
+        if (st.Int(8) != 0) allowance = WaitAllowance{DateTime::FromMicros(st.Int(6)), st.Int(7)};
+    }
+    st.Reset();
+    return device;
+}
+
 std::optional<WaitAllowance> Ledger::FindWaitAllowance(Transaction& tx, std::string_view id) {
     Statement& st = Prepare(tx, "SELECT refilled, used FROM wait_allowances WHERE device = ?1");
     st.Bind(1, id);
@@ -629,15 +660,13 @@ void Ledger::SaveUpload(Transaction& tx, std::string_view id, std::string_view g
 
 std::optional<std::string> Ledger::FindRun(Transaction& tx, std::string_view id,
                                            std::string_view run) {
+    Statement& st = Prepare(tx,
+                            "SELECT answer FROM ledger WHERE device = ?1 AND run = ?2 "
+                            "UNION ALL SELECT answer FROM runs WHERE device = ?1 AND run = ?2");
+    st.Bind(1, id).Bind(2, run);
     std::optional<std::string> answer;
-    for (const char* sql : {"SELECT answer FROM ledger WHERE device = ?1 AND run = ?2",
-                            "SELECT answer FROM runs WHERE device = ?1 AND run = ?2"}) {
-        Statement& st = Prepare(tx, sql);
-        st.Bind(1, id).Bind(2, run);
-        if (st.Step()) answer = st.Text(0);
-        st.Reset();
-        if (answer) break;
-    }
+    if (st.Step()) answer = st.Text(0);
+    st.Reset();
     return answer;
 }
 

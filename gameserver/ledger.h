@@ -86,7 +86,7 @@ public:
 
     private:
         friend class Ledger;
-        Transaction(Ledger& ledger, bool write);
+        Transaction(Ledger& ledger, bool write, bool single);
         explicit Transaction(Ledger& ledger);  // a write job's savepoint on the writer thread
         Ledger& m_ledger;
         std::unique_lock<std::mutex> m_lock;
@@ -94,6 +94,7 @@ public:
         Connection* m_conn = nullptr;
         bool m_open = false;
         bool m_job = false;
+        bool m_single = false;
     };
 
     Ledger();
@@ -107,10 +108,15 @@ public:
     static bool IsDatabaseUrl(std::string_view text);
     void Close();
     bool IsOpen() const { return m_writer != nullptr; }
+    /// True for books in a file of this machine (SQLite), read without a network round trip.
+    bool IsLocal() const { return !m_postgres; }
 
     /// Starts a transaction; `write` takes the write lock at once (BEGIN IMMEDIATE). A read
     /// transaction cannot write. A write transaction commits on its own (one fsync).
     Transaction Begin(bool write);
+    /// A read of one statement: it opens no transaction, since a single statement sees the books
+    /// at one moment by itself (on PostgreSQL that saves two round trips).
+    Transaction Peek();
 
     /// Runs `work(tx)` on the writer thread together with the other writes that wait, and
     /// returns its result once the group is durable. An exception from `work` undoes its own
@@ -131,6 +137,9 @@ public:
     uint64_t GroupCommits() const;
 
     std::optional<Device> FindDevice(Transaction& tx, std::string_view id);
+    /// The device and its wait allowance, in one statement.
+    std::optional<Device> FindDevice(Transaction& tx, std::string_view id,
+                                     std::optional<WaitAllowance>& allowance);
     /// Adds a device with `balance` coins, recorded as a "signup" credit. Its wheel is due now.
     Device CreateDevice(Transaction& tx, std::string_view id, std::string_view name,
                         int64_t balance, DateTime now);

@@ -153,6 +153,8 @@ HandlerResult RequestHandler::Handle(std::string_view path, std::string_view bod
 std::optional<HandlerResult> RequestHandler::AnswerAtOnce(std::string_view path,
                                                           std::string_view body) {
     const std::string_view call = WithoutSlash(path);
+    // Books on another machine answer even a read after a round trip: that waits on a worker.
+    if (!m_ledger.IsLocal() && IsProtocolPath(call)) return std::nullopt;
     if (call != kLogin && call != kGetBlock && IsProtocolPath(call)) return std::nullopt;
     return Serve(path, body, false);
 }
@@ -224,11 +226,9 @@ std::optional<std::string> RequestHandler::Login(const RequestData& data, const 
     std::optional<Device> device;
     std::optional<WaitAllowance> allowance;
     {
-        // Most sign-ins change nothing; a read transaction leaves the writer to the uploads.
-        auto tx = m_ledger.Begin(false);
-        device = m_ledger.FindDevice(tx, id);
-        if (device) allowance = m_ledger.FindWaitAllowance(tx, id);
-        tx.Commit();
+        // Most sign-ins change nothing; a read leaves the writer to the uploads.
+        auto tx = m_ledger.Peek();
+        device = m_ledger.FindDevice(tx, id, allowance);
     }
     const bool rename = device && !data.name.empty() && data.name != device->name;
     if (device && !rename && !RefillDue(allowance, now)) {
@@ -403,9 +403,8 @@ std::optional<std::string> RequestHandler::GetBlock(const std::string& id, DateT
                                                    std::string& outcome, bool mayWait) {
     std::optional<Device> device;
     {
-        auto tx = m_ledger.Begin(false);
+        auto tx = m_ledger.Peek();
         device = m_ledger.FindDevice(tx, id);
-        tx.Commit();
     }
     if (!device) {
         if (!mayWait) return std::nullopt;
