@@ -275,7 +275,11 @@ bool Ledger::Open(const std::string& path, bool create, std::string& error) {
             error = name + ": " + e.what();
             return false;
         }
-        m_writer = std::move(writer);
+        // The connection that made the tables serves like any other: every write on PostgreSQL
+        // is a transaction of its own, taken from the pool.
+        std::lock_guard readers(m_readersMutex);
+        m_idleReaders.push_back(std::move(writer));
+        m_isOpen = true;
         return true;
     }
     try {
@@ -298,6 +302,7 @@ bool Ledger::Open(const std::string& path, bool create, std::string& error) {
         return false;
     }
     m_writer = std::move(writer);
+    m_isOpen = true;
     m_quit = false;
     m_writerThread = std::thread([this] {
         pthread_setname_np(pthread_self(), "ah-ledger");
@@ -426,6 +431,7 @@ void Ledger::Close() {
     {
         std::lock_guard lock(m_mutex);
         std::lock_guard readers(m_readersMutex);
+        m_isOpen = false;
         m_idleReaders.clear();
         m_writer.reset();
     }
@@ -435,12 +441,12 @@ void Ledger::Close() {
 std::unique_ptr<Ledger::Connection> Ledger::BorrowReader() {
     {
         std::unique_lock lock(m_readersMutex);
-        if (!m_writer) throw LedgerError("the ledger is not open");
+        if (!m_isOpen) throw LedgerError("the ledger is not open");
         if (m_postgres)
             m_readerReturned.wait(lock, [this] {
-                return !m_idleReaders.empty() || m_lentReaders < kPostgresConnections || !m_writer;
+                return !m_idleReaders.empty() || m_lentReaders < kPostgresConnections || !m_isOpen;
             });
-        if (!m_writer) throw LedgerError("the ledger is not open");
+        if (!m_isOpen) throw LedgerError("the ledger is not open");
         ++m_lentReaders;
         if (!m_idleReaders.empty()) {
             auto reader = std::move(m_idleReaders.back());
@@ -462,7 +468,7 @@ void Ledger::ReturnReader(std::unique_ptr<Connection> reader) {
         std::lock_guard lock(m_readersMutex);
         --m_lentReaders;
         // A reader borrowed before Close, or one whose connection broke, goes away here.
-        if (m_writer && reader && reader->Healthy()) m_idleReaders.push_back(std::move(reader));
+        if (m_isOpen && reader && reader->Healthy()) m_idleReaders.push_back(std::move(reader));
     }
     m_readerReturned.notify_one();
 }

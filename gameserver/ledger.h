@@ -7,6 +7,7 @@
 // in a savepoint of its own, and returns to each caller only after its commit. On PostgreSQL every
 // write is a serializable transaction of its own, run again when it loses a race with another
 // process: the rules hold through the database, not through process memory.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -107,7 +108,7 @@ public:
     bool Open(const std::string& path, bool create, std::string& error);
     static bool IsDatabaseUrl(std::string_view text);
     void Close();
-    bool IsOpen() const { return m_writer != nullptr; }
+    bool IsOpen() const { return m_isOpen; }
     /// True for books in a file of this machine (SQLite), read without a network round trip.
     bool IsLocal() const { return !m_postgres; }
 
@@ -214,6 +215,7 @@ private:
     std::vector<std::unique_ptr<Connection>> m_idleReaders;
     int m_lentReaders = 0;
     bool m_postgres = false;
+    std::atomic<bool> m_isOpen{false};
 };
 
 }  // namespace ah::gameserver

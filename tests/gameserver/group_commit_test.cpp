@@ -1,5 +1,6 @@
 // Writes share commits: many uploads at once are committed in groups, each is durable by the
 // time it is answered, and a write that fails in a group takes only itself back.
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -58,6 +59,39 @@ TEST_F(GroupCommit, ConcurrentUploadsShareCommitsAndEachIsDurableWhenAnswered) {
     const uint64_t commits = handler.Books().GroupCommits() - commitsBefore;
     EXPECT_LT(commits, static_cast<uint64_t>(kThreads * kUploads));
     EXPECT_GT(commits, 0u);
+}
+
+// Copies of one run that arrive together land in one group: the first pays, the others find
+// its row in the same open transaction and get its answer.
+TEST_F(GroupCommit, CopiesOfOneRunInOneGroupArePaidOnceAndAnsweredAlike) {
+    RequestHandler& handler = H();
+    Call("login/", Record());
+    auto upload = Upload("DD_AvoidBox", 7);
+    upload["run"] = RunFor(1, 1);
+    const std::string body = crypto::SealEnvelope(upload.dump(), kTestKey);
+    constexpr int kCopies = 24;
+    std::vector<std::string> answers(kCopies);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    const uint64_t commitsBefore = handler.Books().GroupCommits();
+    for (int c = 0; c < kCopies; ++c)
+        threads.emplace_back([&, c] {
+            while (!go) std::this_thread::yield();
+            answers[c] = handler.Handle("playGame/", body).body;
+        });
+    go = true;
+    for (auto& thread : threads) thread.join();
+    EXPECT_LT(handler.Books().GroupCommits() - commitsBefore, static_cast<uint64_t>(kCopies))
+        << "some copies shared a commit";
+    const auto first = crypto::OpenEnvelope(answers[0], kTestKey);
+    ASSERT_TRUE(first.ok());
+    for (int c = 1; c < kCopies; ++c) {
+        const auto opened = crypto::OpenEnvelope(answers[c], kTestKey);
+        ASSERT_TRUE(opened.ok()) << c;
+        EXPECT_EQ(opened.value->plaintext, first.value->plaintext) << c;
+    }
+    EXPECT_EQ(Balance(), RequestHandler::kInitialBalance + 7);
+    EXPECT_EQ(EntryCount(), 2u);
 }
 
 TEST_F(GroupCommit, AFailingWriteTakesBackOnlyItsOwnChanges) {
