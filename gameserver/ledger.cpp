@@ -178,8 +178,8 @@ Ledger::Transaction::Transaction(Ledger& ledger, bool write, bool single) : m_le
         // Serializable: two processes that check and then write the same rows cannot both win.
         m_reader = ledger.BorrowReader();
         m_conn = m_reader.get();
-        m_conn->Exec(write ? "BEGIN ISOLATION LEVEL SERIALIZABLE"
-                           : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        m_conn->Begin(write ? "BEGIN ISOLATION LEVEL SERIALIZABLE"
+                            : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         m_open = true;
         return;
     }

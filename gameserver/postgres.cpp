@@ -39,10 +39,17 @@ std::string Numbered(const char* sql) {
     return text;
 }
 
+class PgConnection;
+
+// A transaction's BEGIN waits to go out with its first statement, in one round trip.
+struct PendingBegin {
+    const char* sql = nullptr;
+};
+
 class PgStatement final : public Statement {
 public:
-    PgStatement(PGconn* conn, std::string name, const char* sql)
-        : m_conn(conn), m_name(std::move(name)), m_sql(Numbered(sql)) {}
+    PgStatement(PGconn* conn, PendingBegin& begin, std::string name, const char* sql)
+        : m_conn(conn), m_begin(begin), m_name(std::move(name)), m_sql(Numbered(sql)) {}
     ~PgStatement() override { PQclear(m_result); }
 
     Statement& Reset() override {
@@ -84,6 +91,7 @@ private:
         return *this;
     }
     void Execute() {
+        if (m_begin.sql) return ExecuteAfterBegin();
         if (!m_prepared) {
             PGresult* prepared = PQprepare(m_conn, m_name.c_str(), m_sql.c_str(), 0, nullptr);
             if (!Succeeded(prepared)) Throw(m_conn, prepared);
@@ -103,7 +111,59 @@ private:
         }
     }
 
+    // BEGIN, the statement's preparation the first time, and the statement, sent as one
+    // pipeline; every result is read before the connection leaves pipeline mode.
+    void ExecuteAfterBegin() {
+        const char* begin = m_begin.sql;
+        m_begin.sql = nullptr;
+        std::vector<const char*> values;
+        for (const std::string& v : m_values) values.push_back(v.c_str());
+        PQclear(m_result);
+        m_result = nullptr;
+        m_row = -1;
+        const bool prepare = !m_prepared;
+        bool sent = PQenterPipelineMode(m_conn) == 1 &&
+                    PQsendQueryParams(m_conn, begin, 0, nullptr, nullptr, nullptr, nullptr, 0) ==
+                        1 &&
+                    (!prepare ||
+                     PQsendPrepare(m_conn, m_name.c_str(), m_sql.c_str(), 0, nullptr) == 1) &&
+                    PQsendQueryPrepared(m_conn, m_name.c_str(), static_cast<int>(values.size()),
+                                        values.data(), nullptr, nullptr, 0) == 1 &&
+                    PQpipelineSync(m_conn) == 1;
+        PGresult* failed = nullptr;
+        PGresult* last = nullptr;
+        const int queries = prepare ? 3 : 2;
+        for (int q = 0; sent && q < queries; ++q) {
+            PGresult* result = PQgetResult(m_conn);
+            if (!result) {
+                sent = false;
+                break;
+            }
+            while (PGresult* extra = PQgetResult(m_conn)) PQclear(extra);  // up to the NULL
+            if (!Succeeded(result) && !failed && PQresultStatus(result) != PGRES_PIPELINE_ABORTED)
+                failed = result;
+            else if (q == queries - 1 && Succeeded(result))
+                last = result;
+            else if (result != failed)
+                PQclear(result);
+        }
+        // The sync's own result closes the pipeline.
+        while (PGresult* result = PQgetResult(m_conn)) {
+            const bool sync = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+            PQclear(result);
+            if (sync) break;
+        }
+        PQexitPipelineMode(m_conn);
+        if (failed || !sent || !last) {
+            PQclear(last);
+            Throw(m_conn, failed);
+        }
+        if (prepare) m_prepared = true;
+        m_result = last;
+    }
+
     PGconn* m_conn;
+    PendingBegin& m_begin;
     std::string m_name;
     std::string m_sql;
     std::vector<std::string> m_values;
@@ -111,6 +171,11 @@ private:
     int m_row = -1;
     bool m_prepared = false;
 };
+
+bool EndsTransaction(const char* sql) {
+    const std::string_view text = sql;
+    return text == "COMMIT" || text == "ROLLBACK";
+}
 
 class PgConnection final : public DatabaseConnection {
 public:
@@ -120,23 +185,41 @@ public:
         PQfinish(m_conn);
     }
     void Exec(const char* sql) override {
+        if (m_begin.sql) {
+            // A transaction that ran no statement has nothing to end.
+            if (EndsTransaction(sql)) {
+                m_begin.sql = nullptr;
+                return;
+            }
+            const char* begin = m_begin.sql;
+            m_begin.sql = nullptr;
+            Exec(begin);
+        }
         PGresult* result = PQexec(m_conn, sql);
         if (!Succeeded(result)) Throw(m_conn, result);
         PQclear(result);
     }
     bool TryExec(const char* sql) noexcept override {
+        if (m_begin.sql && EndsTransaction(sql)) {
+            m_begin.sql = nullptr;
+            return true;
+        }
+        m_begin.sql = nullptr;
         PGresult* result = PQexec(m_conn, sql);
         const bool ok = Succeeded(result);
         PQclear(result);
         return ok;
     }
+    void Begin(const char* sql) override { m_begin.sql = sql; }
     std::unique_ptr<Statement> Compile(const char* sql) override {
-        return std::make_unique<PgStatement>(m_conn, "s" + std::to_string(m_next++), sql);
+        return std::make_unique<PgStatement>(m_conn, m_begin, "s" + std::to_string(m_next++),
+                                             sql);
     }
     bool Healthy() const override { return PQstatus(m_conn) == CONNECTION_OK; }
 
 private:
     PGconn* m_conn;
+    PendingBegin m_begin;
     int m_next = 0;
 };
 

@@ -53,6 +53,9 @@ struct DatabaseConnection {
     /// Runs one statement without parameters (BEGIN, COMMIT, ...), compiled once where that
     /// saves the parse at every transaction.
     virtual void Run(const char* sql) { Exec(sql); }
+    /// Starts a transaction with `sql` (a BEGIN); a connection may hold it back to send with the
+    /// transaction's first statement.
+    virtual void Begin(const char* sql) { Run(sql); }
     virtual std::unique_ptr<Statement> Compile(const char* sql) = 0;
     /// False once the connection is lost; a pool drops it then.
     virtual bool Healthy() const { return true; }
