@@ -102,7 +102,9 @@ public:
     }
     auto Executor() { return m_stream.get_executor(); }
 
-    bool Late(SteadyClock::rep now) const { return m_deadline.load(std::memory_order_relaxed) < now; }
+    bool Late(SteadyClock::rep now) const {
+        return m_deadline.load(std::memory_order_relaxed) < now;
+    }
     /// On the session's strand: closes the connection if it is still past its deadline.
     void Expire() {
         if (Late(SteadyClock::now().time_since_epoch().count())) Close();
@@ -292,7 +294,8 @@ void GameServer::Http::Sweep() {
                 if (raw->Late(now))
                     if (auto session = weak.lock()) late.push_back(std::move(session));
         }
-        for (auto& session : late) asio::post(session->Executor(), [session] { session->Expire(); });
+        for (auto& session : late)
+            asio::post(session->Executor(), [session] { session->Expire(); });
         Sweep();
     });
 }

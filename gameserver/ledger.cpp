@@ -288,11 +288,13 @@ bool Ledger::Open(const std::string& path, bool create, std::string& error) {
         writer->Exec("PRAGMA foreign_keys=ON");
         writer->Exec(kSqliteSchema);
         {
-            SqliteStatement has(static_cast<SqliteConnection&>(*writer).db,
-                                "SELECT count(*) FROM pragma_table_info('ledger') WHERE name = 'run'");
+            SqliteStatement has(
+                static_cast<SqliteConnection&>(*writer).db,
+                "SELECT count(*) FROM pragma_table_info('ledger') WHERE name = 'run'");
             if (has.Step() && has.Int(0) == 0)
-                writer->Exec("ALTER TABLE ledger ADD COLUMN run TEXT; "
-                             "ALTER TABLE ledger ADD COLUMN answer TEXT");
+                writer->Exec(
+                    "ALTER TABLE ledger ADD COLUMN run TEXT; "
+                    "ALTER TABLE ledger ADD COLUMN answer TEXT");
         }
         writer->Exec(kSqliteLedgerRuns);
         SqliteStatement check(static_cast<SqliteConnection&>(*writer).db, "PRAGMA quick_check");

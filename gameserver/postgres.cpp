@@ -122,14 +122,13 @@ private:
         m_result = nullptr;
         m_row = -1;
         const bool prepare = !m_prepared;
-        bool sent = PQenterPipelineMode(m_conn) == 1 &&
-                    PQsendQueryParams(m_conn, begin, 0, nullptr, nullptr, nullptr, nullptr, 0) ==
-                        1 &&
-                    (!prepare ||
-                     PQsendPrepare(m_conn, m_name.c_str(), m_sql.c_str(), 0, nullptr) == 1) &&
-                    PQsendQueryPrepared(m_conn, m_name.c_str(), static_cast<int>(values.size()),
-                                        values.data(), nullptr, nullptr, 0) == 1 &&
-                    PQpipelineSync(m_conn) == 1;
+        bool sent =
+            PQenterPipelineMode(m_conn) == 1 &&
+            PQsendQueryParams(m_conn, begin, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+            (!prepare || PQsendPrepare(m_conn, m_name.c_str(), m_sql.c_str(), 0, nullptr) == 1) &&
+            PQsendQueryPrepared(m_conn, m_name.c_str(), static_cast<int>(values.size()),
+                                values.data(), nullptr, nullptr, 0) == 1 &&
+            PQpipelineSync(m_conn) == 1;
         PGresult* failed = nullptr;
         PGresult* last = nullptr;
         const int queries = prepare ? 3 : 2;
@@ -212,8 +211,7 @@ public:
     }
     void Begin(const char* sql) override { m_begin.sql = sql; }
     std::unique_ptr<Statement> Compile(const char* sql) override {
-        return std::make_unique<PgStatement>(m_conn, m_begin, "s" + std::to_string(m_next++),
-                                             sql);
+        return std::make_unique<PgStatement>(m_conn, m_begin, "s" + std::to_string(m_next++), sql);
     }
     bool Healthy() const override { return PQstatus(m_conn) == CONNECTION_OK; }
 

@@ -222,7 +222,7 @@ Device RequestHandler::Ensure(Ledger::Transaction& tx, const std::string& id, Da
 }
 
 std::optional<std::string> RequestHandler::Login(const RequestData& data, const std::string& id,
-                                                DateTime now, std::string& outcome, bool mayWait) {
+                                                 DateTime now, std::string& outcome, bool mayWait) {
     std::optional<Device> device;
     std::optional<WaitAllowance> allowance;
     {
@@ -367,8 +367,9 @@ std::string RequestHandler::PlayGame(Ledger::Transaction& tx, const RequestData&
     if (credit) {
         // A credited run's answer is kept in its ledger row; one that credits nothing has a row
         // of its own among the runs.
-        device.balance = m_ledger.Post(tx, id, game, amount, now, run,
-                                       [&](int64_t balance) { return answer = answerFor(balance); });
+        device.balance = m_ledger.Post(tx, id, game, amount, now, run, [&](int64_t balance) {
+            return answer = answerFor(balance);
+        });
         if (run.empty()) answer = answerFor(device.balance);
         outcome = ForLog(game) + " credited " + std::to_string(amount) + ", balance " +
                   std::to_string(device.balance);
@@ -400,7 +401,7 @@ void RequestHandler::ForgetOldRuns(Ledger::Transaction& tx, DateTime now) {
 }
 
 std::optional<std::string> RequestHandler::GetBlock(const std::string& id, DateTime now,
-                                                   std::string& outcome, bool mayWait) {
+                                                    std::string& outcome, bool mayWait) {
     std::optional<Device> device;
     {
         auto tx = m_ledger.Peek();

@@ -250,10 +250,10 @@ TEST_F(Connections, RequestsInPiecesPipelinedOrAfterAContinueAreEachAnsweredOnce
         std::string bytes;
         const char* answer;
     };
-    for (const Bad& bad : {Bad{"GARBAGE\r\n\r\n", "bad request"},
-                           Bad{"POST /login/ HTTP/1.1\r\nX-Pad: " + std::string(9000, 'a') +
-                                   "\r\n\r\n",
-                               "request too large"}}) {
+    for (const Bad& bad :
+         {Bad{"GARBAGE\r\n\r\n", "bad request"},
+          Bad{"POST /login/ HTTP/1.1\r\nX-Pad: " + std::string(9000, 'a') + "\r\n\r\n",
+              "request too large"}}) {
         RawClient client(server.Port());
         client.Send(bad.bytes);
         bool closed = false;

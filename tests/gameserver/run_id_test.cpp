@@ -155,7 +155,8 @@ TEST_P(RunIds, RefusedRunsAreKeptAWeekThenForgottenAndCreditedOnesStay) {
     {
         auto tx = server->Handler().Books().Begin(false);
         EXPECT_FALSE(server->Handler().Books().FindRun(tx, kDevice, kRunA));
-        EXPECT_TRUE(server->Handler().Books().FindRun(tx, kDevice, "44444444444444444444444444444444"));
+        EXPECT_TRUE(
+            server->Handler().Books().FindRun(tx, kDevice, "44444444444444444444444444444444"));
     }
     now = now.AddSeconds(3600 * 24 * 300);
     EXPECT_EQ(Send(RunUpload("DD_AvoidBox", 5, kRunB)), paid);
