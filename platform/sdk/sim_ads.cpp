@@ -3,7 +3,6 @@
 #include <array>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/sdk/sim_clock.h"
@@ -19,14 +18,6 @@ constexpr size_t kNetworks = 3;
 std::array<SimScript, kNetworks> g_scripts;
 std::array<int, kNetworks> g_loads{};
 bool g_hold = false;
-
-// The advert's screen takes every touch: after the widgets (its buttons) have seen the pointer,
-// the game sees none.
-class AdTakesPointer : public SceneComponent {
-    AH_COMPONENT(AdTakesPointer)
-public:
-    void OnPlatformEvents() override { Input::TakePointer(); }
-};
 
 size_t Index(AdNetwork n) {
     return static_cast<size_t>(n);
@@ -186,11 +177,6 @@ bool FullScreenAd::Show() {
                                 });
                             }});
     m_overlay = SimOverlay::Show(spec);
-    if (SceneObject* root = m_overlay.Get()) {
-        auto* taker = root->AddComponent<AdTakesPointer>();
-        // After every canvas has handled the pointer.
-        taker->executionOrder = 1 << 20;
-    }
     // The advert's screen covers the game's, which the game hears as going to the background.
     Engine::Get().SendAppPause(true);
     SimClock::After(0, [weak] {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/input.h"
 #include "platform/engine/scene_component.h"
 #include "platform/sdk/sim_clock.h"
 #include "platform/ui/image.h"
@@ -34,6 +35,14 @@ public:
     }
 };
 
+// A service's screen takes every touch: after the widgets (its buttons) have seen the pointer,
+// the game beneath sees none, as it would not behind the real service's own screen.
+class OverlayTakesPointer : public SceneComponent {
+    AH_COMPONENT(OverlayTakesPointer)
+public:
+    void OnPlatformEvents() override { Input::TakePointer(); }
+};
+
 SceneObject* Child(const Ref<SceneObject>& overlay, const std::string& name) {
     SceneObject* root = overlay.Get();
     return root ? root->FindChild(name) : nullptr;
@@ -44,6 +53,8 @@ SceneObject* Child(const Ref<SceneObject>& overlay, const std::string& name) {
 Ref<SceneObject> SimOverlay::Show(const OverlayLayout& layout) {
     SceneObject* root = UiCanvas("SdkOverlay", kSortingOrder);
     Engine::Get().KeepAcrossScenes(root);
+    // After every canvas has handled the pointer.
+    root->AddComponent<OverlayTakesPointer>()->executionOrder = 1 << 20;
     SceneObject* dim = UiPanel(root, "SdkOverlay_Dim", {0, 0}, {1, 1}, kDim);
     dim->GetComponent<Image>()->raycastTarget = true;  // nothing behind the advert gets taps
     SceneObject* card =

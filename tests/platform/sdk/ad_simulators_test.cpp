@@ -10,6 +10,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
+#include "platform/engine/scene_component.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/time.h"
 #include "platform/render/draw_list.h"
@@ -136,6 +137,38 @@ TEST_F(AdSimulatorTest, TheOverlayCoversEveryCanvasAndTakesTheTaps) {
     Frame();
     EXPECT_EQ(events, (Events{"load", "impression", "click", "close", "destroyed"}));
     EXPECT_EQ(sdk::SimOverlay::OpenCount(), 0);
+}
+
+// A game that reads the pointer itself (a tap that starts a run) sees nothing behind a video.
+class PointerWatcher : public SceneComponent {
+    AH_COMPONENT(PointerWatcher)
+public:
+    int downs = 0;
+    void OnFrame() override { downs += Input::PointerDown() ? 1 : 0; }
+};
+
+TEST_F(AdSimulatorTest, NoVideoLetsATapThroughToTheGame) {
+    auto* watcher = engine().CreateObject("Game")->AddComponent<PointerWatcher>();
+    SimSettings::Ads().loadSeconds = 0;
+    auto ad = RecordingAd();
+    ad->LoadAd();
+    Vidora::Initialize("1234567", false);
+    Frame();
+    Tap({10, 10});
+    const int before = watcher->downs;
+    EXPECT_EQ(before, 1) << "the watcher sees taps while nothing covers the game";
+
+    ASSERT_TRUE(ad->Show());
+    Frame();
+    ASSERT_TRUE(TapObject("SdkOverlay_Video"));
+    EXPECT_EQ(watcher->downs, before) << "a tap on the network's video reached the game";
+    ASSERT_TRUE(TapObject("SdkOverlay_Close"));
+    Frame();
+
+    Vidora::Show("rewardedVideo", [](Vidora::ShowResult) {});
+    Frame();
+    ASSERT_TRUE(TapObject("SdkOverlay_Video"));
+    EXPECT_EQ(watcher->downs, before) << "a tap on Vidora's video reached the game";
 }
 
 TEST_F(AdSimulatorTest, AudienceNetworkFailuresFromTheScriptAndTheFillRate) {
