@@ -489,15 +489,21 @@ Statement& Ledger::Prepare(Transaction& tx, const char* sql) {
     return slot->Reset();
 }
 
+namespace {
+// The first six columns of a device row as the SELECTs below list them.
+Device ReadDevice(const Statement& st) {
+    return Device{st.Text(0),     st.Text(1),
+                  st.Int(2),      DateTime::FromMicros(st.Int(3)),
+                  st.Int(4) != 0, DateTime::FromMicros(st.Int(5))};
+}
+}  // namespace
+
 std::optional<Device> Ledger::FindDevice(Transaction& tx, std::string_view id) {
     Statement& st = Prepare(
         tx, "SELECT id, name, balance, wheel_end, blocked, created FROM devices WHERE id = ?1");
     st.Bind(1, id);
     std::optional<Device> device;
-    if (st.Step())
-        device = Device{st.Text(0),     st.Text(1),
-                        st.Int(2),      DateTime::FromMicros(st.Int(3)),
-                        st.Int(4) != 0, DateTime::FromMicros(st.Int(5))};
+    if (st.Step()) device = ReadDevice(st);
     st.Reset();
     return device;
 }
@@ -583,10 +589,27 @@ std::optional<Device> Ledger::FindDevice(Transaction& tx, std::string_view id,
     std::optional<Device> device;
     allowance.reset();
     if (st.Step()) {
-        device = Device{st.Text(0),     st.Text(1),
-                        st.Int(2),      DateTime::FromMicros(st.Int(3)),
-                        st.Int(4) != 0, DateTime::FromMicros(st.Int(5))};
+        device = ReadDevice(st);
         if (st.Int(8) != 0) allowance = WaitAllowance{DateTime::FromMicros(st.Int(6)), st.Int(7)};
+    }
+    st.Reset();
+    return device;
+}
+
+std::optional<Device> Ledger::FindDevice(Transaction& tx, std::string_view id, std::string_view run,
+                                         std::optional<std::string>& answer) {
+    Statement& st = Prepare(tx,
+                            "SELECT d.id, d.name, d.balance, d.wheel_end, d.blocked, d.created, "
+                            "(SELECT answer FROM ledger WHERE device = ?1 AND run = ?2 UNION ALL "
+                            "SELECT answer FROM runs WHERE device = ?1 AND run = ?2 LIMIT 1) "
+                            "FROM devices d WHERE d.id = ?1");
+    st.Bind(1, id).Bind(2, run);
+    std::optional<Device> device;
+    answer.reset();
+    if (st.Step()) {
+        device = ReadDevice(st);
+        // A kept answer is never empty; NULL reads as empty.
+        if (std::string text = st.Text(6); !text.empty()) answer = std::move(text);
     }
     st.Reset();
     return device;

@@ -141,6 +141,9 @@ public:
     /// The device and its wait allowance, in one statement.
     std::optional<Device> FindDevice(Transaction& tx, std::string_view id,
                                      std::optional<WaitAllowance>& allowance);
+    /// The device and the kept answer of its upload `run` (FindRun), in one statement.
+    std::optional<Device> FindDevice(Transaction& tx, std::string_view id, std::string_view run,
+                                     std::optional<std::string>& answer);
     /// Adds a device with `balance` coins, recorded as a "signup" credit. Its wheel is due now.
     Device CreateDevice(Transaction& tx, std::string_view id, std::string_view name,
                         int64_t balance, DateTime now);

@@ -306,14 +306,17 @@ std::string RequestHandler::PlayGame(Ledger::Transaction& tx, const RequestData&
     const std::string& game = data.game;
     const int64_t amount = data.junkdata;
     const std::string run = NormalizeRunId(data.run);
-    Device device = Ensure(tx, id, now);
+    std::optional<std::string> kept;
+    std::optional<Device> found =
+        run.empty() ? m_ledger.FindDevice(tx, id) : m_ledger.FindDevice(tx, id, run, kept);
+    Device device = found ? *found : m_ledger.CreateDevice(tx, id, "", kInitialBalance, now);
 
     if (!run.empty()) {
         // A run id tells a copy from a new run however late it comes; the time rule below is
         // only for clients that send none.
-        if (auto answer = m_ledger.FindRun(tx, id, run)) {
+        if (kept) {
             outcome = "copy of run " + run + ", answered as before";
-            return *answer;
+            return *kept;
         }
     } else if (const auto previous = m_ledger.FindUpload(tx, id, game);
                previous && previous->amount == amount && now >= previous->at &&
