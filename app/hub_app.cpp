@@ -34,7 +34,9 @@
 #include "platform/sdk/sim_settings.h"
 #include "platform/sdk/social_sdk.h"
 #include "platform/store/preference_store.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/ui_rect.h"
 #include "scenes/scenes.h"
 #include "server/BackEndSide.h"
 #include "server/GetDataFromeJson.h"
@@ -255,6 +257,17 @@ bool HubApp::RunScriptCommand(const ScriptCommand& c) {
             Input::QueuePress(c.position);
             Input::QueueRelease();
             break;
+        case ScriptCommand::Kind::TapObject: {
+            const SceneObject* target = m_engine->Find(c.text);
+            if (!target || !target->GetComponent<UiRect>()) {
+                Log::Error("input script line " + std::to_string(c.line) + ": no widget \"" +
+                           c.text + "\" on screen to tap");
+                return false;
+            }
+            Input::QueuePress(Canvas::ScreenCentreOf(*target));
+            Input::QueueRelease();
+            break;
+        }
         case ScriptCommand::Kind::Press:
             Input::QueuePress(c.position);
             break;

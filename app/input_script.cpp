@@ -21,6 +21,14 @@ bool AtEnd(std::istringstream& in) {
     return !(in >> rest);
 }
 
+// One word that is not a number: an object's name.
+bool NamesAnObject(std::istringstream& in, std::string& name) {
+    if (!(in >> name) || !AtEnd(in)) return false;
+    char* end = nullptr;
+    std::strtod(name.c_str(), &end);
+    return *end != '\0';
+}
+
 }  // namespace
 
 std::optional<std::vector<ScriptCommand>> ParseInputScript(const std::string& text,
@@ -50,10 +58,17 @@ std::optional<std::vector<ScriptCommand>> ParseInputScript(const std::string& te
             c.kind = verb == "tap"     ? ScriptCommand::Kind::Tap
                      : verb == "press" ? ScriptCommand::Kind::Press
                                        : ScriptCommand::Kind::Move;
-            double x = 0, y = 0;
-            if (!ReadNumber(in, x) || !ReadNumber(in, y) || !AtEnd(in))
-                return fail("\"" + verb + "\" needs two pixel coordinates, x then y");
-            c.position = {static_cast<float>(x), static_cast<float>(y)};
+            std::istringstream name(in.str());
+            name >> verb;  // past the verb again
+            if (verb == "tap" && NamesAnObject(name, c.text)) {
+                c.kind = ScriptCommand::Kind::TapObject;
+            } else {
+                double x = 0, y = 0;
+                if (!ReadNumber(in, x) || !ReadNumber(in, y) || !AtEnd(in))
+                    return fail("\"" + verb + "\" needs two pixel coordinates, x then y" +
+                                (verb == "tap" ? ", or the name of an object" : ""));
+                c.position = {static_cast<float>(x), static_cast<float>(y)};
+            }
         } else if (verb == "release" || verb == "back") {
             c.kind = verb == "release" ? ScriptCommand::Kind::Release : ScriptCommand::Kind::Back;
             if (!AtEnd(in)) return fail("\"" + verb + "\" takes no arguments");

@@ -1,7 +1,10 @@
 #pragma once
 // Input scripts: plain text, one command a line, "#" starts a comment. Time passes only through
 // "wait"; every other command takes effect at the next frame.
-//   wait 1.5 | tap X Y | press X Y | move X Y | release | back | screenshot FILE | dump FILE
+//   wait 1.5 | tap X Y | tap NAME | press X Y | move X Y | release | back | type TEXT
+//   | screenshot FILE | dump FILE
+// "tap NAME" taps the middle of the object of that name on screen when the command runs, so a
+// script survives layout changes that would move a pixel coordinate off its button.
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,11 +17,22 @@ namespace ah {
 constexpr double kMaxPlaySeconds = 86400;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Press, Move, Release, Back, Type, Screenshot, Dump } kind;
+    enum class Kind {
+        Wait,
+        Tap,
+        TapObject,
+        Press,
+        Move,
+        Release,
+        Back,
+        Type,
+        Screenshot,
+        Dump
+    } kind;
     double seconds = 0;
     Vec2 position;
     std::string path;
-    std::string text;  ///< what `type` types into the focused input field
+    std::string text;  ///< what `type` types into the focused input field; `tap`'s object
     int line = 0;
 };
 

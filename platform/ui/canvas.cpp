@@ -43,6 +43,11 @@ Vec2 Canvas::ReferenceToScreen(Vec2 reference) {
     return reference * ReferenceScale();
 }
 
+Vec2 Canvas::ScreenCentreOf(const SceneObject& widget) {
+    const UiRect::Rect r = UiRect::ScreenRectOf(widget);
+    return ReferenceToScreen({r.x + r.w / 2, r.y + r.h / 2});
+}
+
 Canvas* Canvas::Of(const SceneObject& obj) {
     return obj.GetComponentInParent<Canvas>();
 }

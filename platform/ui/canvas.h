@@ -22,6 +22,8 @@ public:
     /// Screen pixels (origin bottom left) to reference pixels (the canvas covers the screen).
     static Vec2 ScreenToReference(Vec2 screenPixels);
     static Vec2 ReferenceToScreen(Vec2 reference);
+    /// The screen pixel at the middle of a widget's rect: where a finger taps it.
+    static Vec2 ScreenCentreOf(const SceneObject& widget);
     /// Screen pixels per reference pixel: min(width / 1080, height / 1920).
     static float ReferenceScale();
 

@@ -81,10 +81,11 @@ TEST(InputScript, ParsesCommandsAndComments) {
     std::string error;
     auto script = ParseInputScript(
         "# a run\nwait 1.5\ntap 540 400   # the first tap\n\npress 1 2\nmove 3 4\nrelease\nback\n"
-        "screenshot shot.png\ndump scene.json\ntype Ana 98   # the field's text\n",
+        "screenshot shot.png\ndump scene.json\ntype Ana 98   # the field's text\n"
+        "tap TwoCarsButton  # by name\n",
         "play.txt", error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->size(), 9u);
+    ASSERT_EQ(script->size(), 10u);
     EXPECT_EQ((*script)[0].kind, ScriptCommand::Kind::Wait);
     EXPECT_DOUBLE_EQ((*script)[0].seconds, 1.5);
     EXPECT_EQ((*script)[1].kind, ScriptCommand::Kind::Tap);
@@ -94,6 +95,8 @@ TEST(InputScript, ParsesCommandsAndComments) {
     EXPECT_EQ((*script)[7].kind, ScriptCommand::Kind::Dump);
     EXPECT_EQ((*script)[8].kind, ScriptCommand::Kind::Type);
     EXPECT_EQ((*script)[8].text, "Ana 98") << "the rest of the line, without the comment";
+    EXPECT_EQ((*script)[9].kind, ScriptCommand::Kind::TapObject);
+    EXPECT_EQ((*script)[9].text, "TwoCarsButton");
 }
 
 TEST(InputScript, WaitTakesAsLongAsDurationAndNoLonger) {
@@ -106,9 +109,10 @@ TEST(InputScript, WaitTakesAsLongAsDurationAndNoLonger) {
 }
 
 TEST(InputScript, ABadLineNamesTheFileAndLine) {
-    for (const char* text : {"wait\n", "wait -1\n", "tap 1\n", "tap 1 2 3\n", "release now\n",
-                             "jump 1 2\n", "screenshot\n", "wait nan\n", "wait 86401\n",
-                             "wait 1e308\n", "type\n", "type   # nothing\n"}) {
+    for (const char* text :
+         {"wait\n", "wait -1\n", "tap 1\n", "tap 1 2 3\n", "release now\n", "jump 1 2\n",
+          "screenshot\n", "wait nan\n", "wait 86401\n", "wait 1e308\n", "type\n",
+          "type   # nothing\n", "tap A B\n", "press Button\n"}) {
         std::string error;
         EXPECT_FALSE(ParseInputScript(std::string("wait 1\n") + text, "s.txt", error)) << text;
         EXPECT_EQ(error.rfind("s.txt:2: ", 0), 0u) << error;

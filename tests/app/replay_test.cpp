@@ -144,14 +144,25 @@ TEST(GoldenReplay, AHubGameUploadHubRunOnTheRealServerRepeatsExactly) {
     }
 }
 
+// A script can tap a widget by its name wherever the layout puts it; a name that is not on
+// screen fails the run with the line that named it.
+TEST(GoldenReplay, AScriptTapsWidgetsByName) {
+    Harness h(Harness::Options{});
+    h.RunFor(1);
+    ASSERT_EQ(h.app().RunScript(Script("tap TwoCarsButton\nwait 1\n")), 0);
+    EXPECT_EQ(h.engine().ActiveSceneName(), "TwoCars");
+    EXPECT_EQ(h.app().RunScript(Script("wait 0.1\ntap TwoCarsButton\n")), 1);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "line 2: no widget \"TwoCarsButton\""));
+}
+
 // Headless runs play through the silent backend: no clip is ever synthesised.
 TEST(GoldenReplay, AHeadlessRunSynthesisesNoSound) {
     Harness::Options options;
     options.scene = "BallHit";
     Harness h(options);
     ASSERT_EQ(h.app().RunScript(Script("press 540 960\nwait 2\nrelease\nwait 2\n")), 0);
-    for (const char* name : {"Music", "button", "Gameover", "CoinCollect", "BallCollision", "Tap",
-                             "Destroid"})
+    for (const char* name :
+         {"Music", "button", "Gameover", "CoinCollect", "BallCollision", "Tap", "Destroid"})
         EXPECT_FALSE(ClipLibrary::Get(name)->Synthesised()) << name;
 }
 

@@ -167,10 +167,8 @@ void Harness::TapWorld(Vec3 p) {
 bool Harness::TapUi(const std::string& objectName) {
     SceneObject* obj = engine().Find(objectName);
     if (!obj) return false;
-    auto* rect = obj->GetComponent<UiRect>();
-    if (!rect) return false;
-    UiRect::Rect r = rect->ScreenRect();
-    Vec2 p = Canvas::ReferenceToScreen({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+    if (!obj->GetComponent<UiRect>()) return false;
+    const Vec2 p = Canvas::ScreenCentreOf(*obj);
     Tap(p.x, p.y);
     return true;
 }

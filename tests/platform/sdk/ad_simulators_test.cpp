@@ -54,8 +54,7 @@ protected:
     bool TapObject(const std::string& name) {
         SceneObject* obj = engine().Find(name);
         if (!obj) return false;
-        UiRect::Rect r = UiRect::ScreenRectOf(*obj);
-        Tap(Canvas::ReferenceToScreen({r.x + r.w / 2, r.y + r.h / 2}));
+        Tap(Canvas::ScreenCentreOf(*obj));
         return true;
     }
 
