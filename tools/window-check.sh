@@ -6,20 +6,20 @@ set -euo pipefail
 bin=${1:-build/arcadehub}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-# At 540x960 the reference space is halved. A fresh install first signs in (Continue with
-# Facebook, then the simulated account), passes the welcome panel and the permission request;
-# then the Avoid Box tile sits at (97, 475).
+# A fresh install first signs in (Continue with Facebook, then the simulated account), passes
+# the welcome panel and the permission request, then opens Avoid Box from its tile. The buttons
+# are tapped by name; the run's own taps are pixels of the 540x960 window.
 cat >"$out/script.txt" <<SCRIPT
 wait 2
-tap 270 265
+tap SocialLoginButton
 wait 0.5
-tap 270 380
+tap SocialContinueButton
 wait 3
-tap 270 240
+tap IntroContinueButton
 wait 0.5
-tap 270 470
+tap PermissionAllow
 wait 0.5
-tap 97 475
+tap AvoidBoxButton
 wait 1.5
 tap 270 300
 press 270 200
