@@ -338,6 +338,7 @@ int HubApp::RunScript(const std::vector<ScriptCommand>& script) {
 }
 
 int HubApp::RunWindow() {
+    int code = 0;
     m_renderer =
         CreateRenderer(RendererKind::Window, Screen::Width(), Screen::Height(), "arcadehub");
     SDL_DisableScreenSaver();
@@ -374,7 +375,7 @@ int HubApp::RunWindow() {
             if (c.kind == ScriptCommand::Kind::Wait)
                 waitLeft += c.seconds;
             else
-                RunScriptCommand(c);
+                if (!RunScriptCommand(c)) code = 1;
         }
         // A scripted window run ends with its script, once its last commands have had a frame.
         const bool scriptDone = !m_script.empty() && next >= m_script.size() && waitLeft <= 0;
@@ -390,7 +391,7 @@ int HubApp::RunWindow() {
         auto frameEnd = now + std::chrono::microseconds(1'000'000 / fps);
         std::this_thread::sleep_until(frameEnd);
     }
-    return 0;
+    return code;
 }
 
 }  // namespace ah
