@@ -297,8 +297,10 @@ DateTime RequestHandler::NextWheelEnd(DateTime now) const {
 
 std::string RequestHandler::PlayGame(const RequestData& data, const std::string& id, DateTime now,
                                      std::string& outcome) {
-    return m_ledger.Write(
+    std::string answer = m_ledger.Write(
         [&](Ledger::Transaction& tx) { return PlayGame(tx, data, id, now, outcome); });
+    if (!data.run.empty()) ForgetOldRuns(now);
+    return answer;
 }
 
 std::string RequestHandler::PlayGame(Ledger::Transaction& tx, const RequestData& data,
@@ -383,21 +385,36 @@ std::string RequestHandler::PlayGame(Ledger::Transaction& tx, const RequestData&
         m_ledger.SaveUpload(tx, id, game, amount, now, answer);
     } else if (!credit) {
         m_ledger.SaveRun(tx, id, run, now, answer);
-        ForgetOldRuns(tx, now);
     }
     return answer;
 }
 
-void RequestHandler::ForgetOldRuns(Ledger::Transaction& tx, DateTime now) {
-    // Once an hour is plenty for a bound counted in days, and keeps the delete off the hot path.
+// Once an hour is plenty for a bound counted in days. The hour is marked only once the drop is
+// committed, and one caller at a time drops, in a write of its own after its upload's.
+void RequestHandler::ForgetOldRuns(DateTime now) {
     {
         std::lock_guard lock(m_runsMutex);
-        if (m_runsForgotten && now >= *m_runsForgotten && (now - *m_runsForgotten).TotalHours() < 1)
+        if (m_forgetting || (m_runsForgotten && now >= *m_runsForgotten &&
+                             (now - *m_runsForgotten).TotalHours() < 1))
             return;
-        m_runsForgotten = now;
+        m_forgetting = true;
     }
     const double days = std::max(m_options.runKeepDays, 7.0);
-    const int64_t dropped = m_ledger.ForgetRunsBefore(tx, now - TimeSpan::FromDays(days));
+    int64_t dropped = 0;
+    bool done = false;
+    try {
+        dropped = m_ledger.Write([&](Ledger::Transaction& tx) {
+            return m_ledger.ForgetRunsBefore(tx, now - TimeSpan::FromDays(days));
+        });
+        done = true;
+    } catch (const LedgerError& e) {
+        Log::Error(std::string("old run answers not dropped, tried again later: ") + e.what());
+    }
+    {
+        std::lock_guard lock(m_runsMutex);
+        m_forgetting = false;
+        if (done) m_runsForgotten = now;
+    }
     if (dropped > 0)
         Log::Info("forgot the answers of " + std::to_string(dropped) + " runs older than " +
                   std::to_string(static_cast<int>(days)) + " days");

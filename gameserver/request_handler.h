@@ -90,7 +90,7 @@ private:
     DateTime Now();
     HandlerResult Refuse(std::string_view path, std::string_view reason);
     bool ReloadLocked();
-    void ForgetOldRuns(Ledger::Transaction& tx, DateTime now);
+    void ForgetOldRuns(DateTime now);
 
     ServerOptions m_options;
     Ledger m_ledger;
@@ -103,6 +103,7 @@ private:
     uintmax_t m_configSize = 0;
     std::mutex m_runsMutex;
     std::optional<DateTime> m_runsForgotten;  // when old run answers were last dropped
+    bool m_forgetting = false;
 };
 
 }  // namespace ah::gameserver
