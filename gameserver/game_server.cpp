@@ -363,7 +363,11 @@ bool GameServer::Start(const ServerOptions& options, std::string& error) {
         return false;
     }
     m_port = http->acceptor.local_endpoint().port();
-    http->workers.emplace(static_cast<size_t>(std::max(1, options.threads)));
+    // On PostgreSQL a worker holds a connection for its whole call: workers beyond the
+    // connections would only queue for one, and the hand-offs cost more than they bring.
+    int workers = std::max(1, options.threads);
+    if (auto limit = m_handler.Books().ConnectionLimit()) workers = std::min(workers, *limit);
+    http->workers.emplace(static_cast<size_t>(workers));
     http->Accept();
     http->Sweep();
     const int ioThreads = std::max(1, options.ioThreads);

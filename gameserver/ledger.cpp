@@ -242,6 +242,10 @@ std::unique_ptr<Ledger::Connection> Ledger::Connect(bool readOnly, std::string& 
     return conn;
 }
 
+std::optional<int> Ledger::ConnectionLimit() const {
+    return m_postgres ? std::optional<int>(kPostgresConnections) : std::nullopt;
+}
+
 bool Ledger::IsDatabaseUrl(std::string_view text) {
     return text.starts_with("postgresql://") || text.starts_with("postgres://");
 }

@@ -111,6 +111,9 @@ public:
     bool IsOpen() const { return m_isOpen; }
     /// True for books in a file of this machine (SQLite), read without a network round trip.
     bool IsLocal() const { return !m_postgres; }
+    /// The most connections the ledger holds at once (PostgreSQL); none for SQLite, whose
+    /// writes all go through its one writer.
+    std::optional<int> ConnectionLimit() const;
 
     /// Starts a transaction; `write` takes the write lock at once (BEGIN IMMEDIATE). A read
     /// transaction cannot write. A write transaction commits on its own (one fsync).
