@@ -430,10 +430,13 @@ int RunLoad() {
         return i < kRunsPerClient ? runBodies[t][static_cast<size_t>(i)] : std::string();
     };
 
+    int workers = kWorkers;  // the server runs no more than its books have connections
+    if (auto limit = server->Handler().Books().ConnectionLimit())
+        workers = std::min(workers, *limit);
     std::printf(
         "loopback, %d keep-alive connections, %d I/O threads, %d workers, %.0f s each, "
         "%u cores; books in %s\n",
-        kConnections, kIoThreads, kWorkers, kSeconds, std::thread::hardware_concurrency(),
+        kConnections, kIoThreads, workers, kSeconds, std::thread::hardware_concurrency(),
         g_database.empty() ? "SQLite (synchronous=FULL)" : "PostgreSQL");
     double echoRate = 0;
     {
