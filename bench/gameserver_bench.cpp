@@ -523,6 +523,7 @@ int RunLoad() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Ledger::PrepareServingProcess();
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--postgres" && i + 1 < argc) {

@@ -220,14 +220,6 @@ Ledger::~Ledger() {
 
 std::unique_ptr<Ledger::Connection> Ledger::Connect(bool readOnly, std::string& error) {
     if (m_postgres) return ConnectPostgres(m_path, error);
-    // SQLite counts every allocation under one process-wide mutex unless told not to; with many
-    // threads reading at once that mutex is where they would queue. Too late once SQLite has
-    // started elsewhere in the process, which costs speed only.
-    static const bool unCounted = [] {
-        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        return true;
-    }();
-    (void)unCounted;
     auto conn = std::make_unique<SqliteConnection>();
     const int flags = readOnly ? SQLITE_OPEN_READONLY
                                : SQLITE_OPEN_READWRITE | (m_createFlag ? SQLITE_OPEN_CREATE : 0);
@@ -240,6 +232,13 @@ std::unique_ptr<Ledger::Connection> Ledger::Connect(bool readOnly, std::string& 
     // Another process (the operator's commands) may hold the lock for a moment.
     sqlite3_busy_timeout(conn->db, 5000);
     return conn;
+}
+
+void Ledger::PrepareServingProcess() {
+    // SQLite counts every allocation under one process-wide mutex unless told not to; with many
+    // threads reading at once that mutex is where they would queue. Refused (harmlessly) once
+    // SQLite has started.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 }
 
 std::optional<int> Ledger::ConnectionLimit() const {

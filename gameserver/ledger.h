@@ -103,6 +103,10 @@ public:
     Ledger(const Ledger&) = delete;
     Ledger& operator=(const Ledger&) = delete;
 
+    /// Tunes SQLite for many threads. For a process that serves the books, at its start, before
+    /// any thread uses SQLite.
+    static void PrepareServingProcess();
+
     /// Opens (and with `create`, creates) the database and its tables: a SQLite file, or a
     /// PostgreSQL database given as "postgresql://..." (see IsDatabaseUrl). False with a reason.
     bool Open(const std::string& path, bool create, std::string& error);

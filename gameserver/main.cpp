@@ -190,6 +190,7 @@ bool OpenBooks(const Settings& settings, Ledger& ledger) {
 }
 
 int Serve(const Args& args) {
+    Ledger::PrepareServingProcess();
     Settings settings;
     std::string configPath;
     if (!LoadAll(args, settings, configPath)) return kFailed;
