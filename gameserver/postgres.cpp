@@ -39,8 +39,6 @@ std::string Numbered(const char* sql) {
     return text;
 }
 
-class PgConnection;
-
 // A transaction's BEGIN waits to go out with its first statement, in one round trip.
 struct PendingBegin {
     const char* sql = nullptr;
