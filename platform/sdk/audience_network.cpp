@@ -1,7 +1,6 @@
 #include "platform/sdk/audience_network.h"
 
 #include "platform/engine/log.h"
-#include "platform/engine/random.h"
 #include "platform/sdk/sim_clock.h"
 #include "platform/sdk/sim_overlay.h"
 #include "platform/sdk/sim_settings.h"
@@ -10,10 +9,6 @@ namespace ah::sdk {
 namespace {
 SimScript g_script;
 int g_loads = 0;
-
-bool Fills(double rate) {
-    return rate >= 1 || (rate > 0 && Random::Value() < rate);
-}
 }  // namespace
 
 SimScript& AudienceNetwork::Script() {
@@ -53,16 +48,9 @@ void RewardedVideoAd::LoadAd() {
     if (m_state != State::Created && m_state != State::Failed) return;
     m_state = State::Loading;
     AudienceNetwork::CountLoad();
-    const AdSimSettings& settings = SimSettings::Ads();
-    LoadAnswer answer;
-    if (auto scripted = AudienceNetwork::Script().TakeLoad())
-        answer = *scripted;
-    else
-        answer.fill = Fills(settings.fillRate);
-    if (answer.error.empty()) answer.error = settings.noFillError;
-    const double seconds = answer.seconds >= 0 ? answer.seconds : settings.loadSeconds;
+    const LoadAnswer answer = AudienceNetwork::Script().NextLoadAnswer();
     std::weak_ptr<RewardedVideoAd> weak = weak_from_this();
-    SimClock::After(seconds, [weak, answer] {
+    SimClock::After(answer.seconds, [weak, answer] {
         auto self = weak.lock();
         if (!self || self->m_state != State::Loading) return;
         if (answer.fill) {

@@ -4,7 +4,6 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/random.h"
 #include "platform/sdk/sim_clock.h"
 #include "platform/sdk/sim_overlay.h"
 #include "platform/sdk/sim_settings.h"
@@ -23,18 +22,8 @@ size_t Index(AdNetwork n) {
     return static_cast<size_t>(n);
 }
 
-// The answer for one load: the script's next one, else the settings' fill rate and load time.
 LoadAnswer NextLoad(AdNetwork network) {
-    const AdSimSettings& settings = SimSettings::Ads();
-    LoadAnswer answer;
-    if (auto scripted = g_scripts[Index(network)].TakeLoad())
-        answer = *scripted;
-    else
-        answer.fill = settings.fillRate >= 1 ||
-                      (settings.fillRate > 0 && Random::Value() < settings.fillRate);
-    if (answer.error.empty()) answer.error = settings.noFillError;
-    if (answer.seconds < 0) answer.seconds = settings.loadSeconds;
-    return answer;
+    return g_scripts[Index(network)].NextLoadAnswer();
 }
 
 struct BannerShape {

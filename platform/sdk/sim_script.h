@@ -36,6 +36,10 @@ public:
     void NextLoad(LoadAnswer answer) { m_loads.push_back(std::move(answer)); }
     void NextShow(ShowPlan plan) { m_shows.push_back(plan); }
     std::optional<LoadAnswer> TakeLoad();
+    /// The answer for the next load: the script's next one, else one drawn from the settings'
+    /// fill rate (with the seeded random source); the error text and the seconds left to the
+    /// settings are filled in from them.
+    LoadAnswer NextLoadAnswer();
     std::optional<ShowPlan> TakeShow();
     void Clear();
 

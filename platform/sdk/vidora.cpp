@@ -4,7 +4,6 @@
 #include <map>
 
 #include "platform/engine/log.h"
-#include "platform/engine/random.h"
 #include "platform/engine/ref.h"
 #include "platform/sdk/sim_clock.h"
 #include "platform/sdk/sim_overlay.h"
@@ -31,18 +30,10 @@ bool IsGameId(const std::string& id) {
 }
 
 void Load(const std::string& placement) {
-    const AdSimSettings& settings = SimSettings::Ads();
-    LoadAnswer answer;
-    if (auto scripted = g_net.script.TakeLoad())
-        answer = *scripted;
-    else
-        answer.fill = settings.fillRate >= 1 ||
-                      (settings.fillRate > 0 && Random::Value() < settings.fillRate);
-    if (answer.error.empty()) answer.error = settings.noFillError;
+    const LoadAnswer answer = g_net.script.NextLoadAnswer();
     g_net.placements[placement] = PlacementState::Loading;
-    const double seconds = answer.seconds >= 0 ? answer.seconds : settings.loadSeconds;
     const int generation = g_net.generation;
-    SimClock::After(seconds, [placement, answer, generation] {
+    SimClock::After(answer.seconds, [placement, answer, generation] {
         if (generation != g_net.generation) return;
         if (answer.fill) {
             g_net.placements[placement] = PlacementState::Ready;
