@@ -6,8 +6,7 @@
 #include "server/BackEndSide.h"
 
 void SetCanvasPanel(ah::Ref<ah::SceneObject> UiManager::*panel, bool shown) {
-    ah::SceneObject* canvas = ah::Find("Canvas");
-    UiManager* ui = canvas ? canvas->GetComponent<UiManager>() : nullptr;
+    UiManager* ui = UiManager::OfScene();
     if (!ui) return;
     if (ah::SceneObject* p = (ui->*panel).Get()) p->SetActive(shown);
 }

@@ -16,8 +16,7 @@ int MainGameManager::Coins_Counter() {
 void MainGameManager::SetCoins_Counter(int value) {
     PreferenceStore::SetInt(PrefKeys::Coins_Counter, value);
     if (!ah::Engine::Exists()) return;
-    ah::SceneObject* canvas = ah::Find("Canvas");
-    UiManager* ui = canvas ? canvas->GetComponent<UiManager>() : nullptr;
+    UiManager* ui = UiManager::OfScene();
     if (ui && ui->Total_Coins_txt) ui->Total_Coins_txt->SetText(std::to_string(value));
 }
 

@@ -9,8 +9,7 @@ namespace RunEnd {
 bool EndRun(double delay) {
     if (MainGameManager::gameMode != GameMode::Play) return false;
     MainGameManager::gameMode = GameMode::Over;
-    ah::SceneObject* canvas = ah::Find("Canvas");
-    UiManager* ui = canvas ? canvas->GetComponent<UiManager>() : nullptr;
+    UiManager* ui = UiManager::OfScene();
     if (!ui) {
         ah::Log::Warning("The run ended in a scene without a \"Canvas\" controller");
         return true;

@@ -19,7 +19,6 @@ void TempData::OnDeactivated() {
 
 void TempData::Data() {
     Actionmanagment::gm_c = Actionmanagment::gm_c + 1;
-    ah::SceneObject* canvas = ah::Find("Canvas");
-    UiManager* ui = canvas ? canvas->GetComponent<UiManager>() : nullptr;
+    UiManager* ui = UiManager::OfScene();
     if (ui && ui->gm_c_txt) ui->gm_c_txt->SetText(std::to_string(Actionmanagment::gm_c));
 }

@@ -49,6 +49,11 @@ void ReloadCurrentScene() {
 
 }  // namespace
 
+UiManager* UiManager::OfScene() {
+    ah::SceneObject* canvas = ah::Find("Canvas");
+    return canvas ? canvas->GetComponent<UiManager>() : nullptr;
+}
+
 UiManager::UiManager() {
     Schedulable("LoadingDesble", &UiManager::LoadingDesble);
     Schedulable("Retry_Btn_Press", &UiManager::Retry_Btn_Press);

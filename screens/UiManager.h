@@ -39,6 +39,10 @@ public:
     /// Its animator has the state "Fade_In".
     ah::Ref<ah::SceneObject> FadeAnim;
 
+    /// The controller on the loaded scene's "Canvas"; nullptr when there is none (scenes change
+    /// between a request and its answer, and some scenes have no such canvas).
+    static UiManager* OfScene();
+
     /// Interstitial pacing, shared by every scene until the process ends.
     static inline int adsCounter = 0;
 

@@ -36,10 +36,8 @@ constexpr std::string_view kContinueButton = "LoadingContinueButton";
 
 using Panel = ah::Ref<ah::SceneObject> UiManager::*;
 
-// The controller of the scene loaded right now; scenes change between a request and its answer.
 UiManager* Ui() {
-    ah::SceneObject* canvas = ah::Find("Canvas");
-    return canvas ? canvas->GetComponent<UiManager>() : nullptr;
+    return UiManager::OfScene();
 }
 
 void ShowPanel(Panel panel, const char* name, bool shown) {

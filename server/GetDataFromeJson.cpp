@@ -39,8 +39,7 @@ void GetDataFromeJson::OnStarted() {
         if (ah::SceneObject* cover = Loding_Panel.Get()) cover->SetActive(true);
         StartRoutine(FetchRoutine());
     }
-    ah::SceneObject* canvas = ah::Find("Canvas");
-    UiManager* ui = canvas ? canvas->GetComponent<UiManager>() : nullptr;
+    UiManager* ui = UiManager::OfScene();
     if (ui && ui->Total_Coins_txt)
         ui->Total_Coins_txt->SetText(std::to_string(MainGameManager::Coins_Counter()));
 }

@@ -42,9 +42,7 @@ void AvoidBoxPlayerController::OnHitBegin(const ah::Hit& hit) {
             ah::Instantiate(BlastEffact_prefab, Object().Position(), ah::Quat::Identity());
         if (ah::SceneObject* picture = Object().Child(0)) picture->SetActive(false);
         MainGameManager::gameMode = GameMode::Over;
-        ah::SceneObject* canvas = ah::Find("Canvas");
-        if (UiManager* ui = canvas ? canvas->GetComponent<UiManager>() : nullptr)
-            ui->Retry_Btn_Press();
+        if (UiManager* ui = UiManager::OfScene()) ui->Retry_Btn_Press();
     } else if (hit.other->CompareTag("Junk")) {
         // A coin that arrives as a solid contact is only removed, never counted.
         ah::Destroy(hit.other);

@@ -14,8 +14,7 @@
 namespace {
 
 void RunOver() {
-    ah::SceneObject* canvas = ah::Find("Canvas");
-    if (UiManager* ui = canvas ? canvas->GetComponent<UiManager>() : nullptr) ui->Retry_Btn_Press();
+    if (UiManager* ui = UiManager::OfScene()) ui->Retry_Btn_Press();
 }
 
 }  // namespace

@@ -23,8 +23,7 @@ void CarRacing_GameManager::OnFrame() {
 
 void CarRacing_GameManager::GameOver() {
     MainGameManager::gameMode = GameMode::Over;
-    ah::SceneObject* canvas = ah::Find("Canvas");
-    UiManager* ui = canvas ? canvas->GetComponent<UiManager>() : nullptr;
+    UiManager* ui = UiManager::OfScene();
     if (!ui) {
         ah::Log::Error("Car Racing: no \"Canvas\" controller to end the run on");
         return;

@@ -41,8 +41,7 @@ void TwoCar_GameManager::GameOver() {
 
 void TwoCar_GameManager::EndRun() {
     MainGameManager::gameMode = GameMode::Over;
-    ah::SceneObject* canvas = ah::Find("Canvas");
-    if (UiManager* ui = canvas ? canvas->GetComponent<UiManager>() : nullptr)
+    if (UiManager* ui = UiManager::OfScene())
         ui->Retry_Btn_Press();
     else
         ah::Log::Warning("Two Cars: no \"Canvas\" screen controller to end the run");
