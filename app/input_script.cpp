@@ -58,9 +58,10 @@ std::optional<std::vector<ScriptCommand>> ParseInputScript(const std::string& te
             c.kind = verb == "tap"     ? ScriptCommand::Kind::Tap
                      : verb == "press" ? ScriptCommand::Kind::Press
                                        : ScriptCommand::Kind::Move;
-            std::istringstream name(in.str());
-            name >> verb;  // past the verb again
-            if (verb == "tap" && NamesAnObject(name, c.text)) {
+            std::istringstream rest(in.str());
+            std::string skipped;
+            rest >> skipped;  // the verb
+            if (verb == "tap" && NamesAnObject(rest, c.text)) {
                 c.kind = ScriptCommand::Kind::TapObject;
             } else {
                 double x = 0, y = 0;
