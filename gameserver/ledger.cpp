@@ -694,13 +694,9 @@ void Ledger::SaveUpload(Transaction& tx, std::string_view id, std::string_view g
 
 std::optional<std::string> Ledger::FindRun(Transaction& tx, std::string_view id,
                                            std::string_view run) {
-    Statement& st = Prepare(tx,
-                            "SELECT answer FROM ledger WHERE device = ?1 AND run = ?2 "
-                            "UNION ALL SELECT answer FROM runs WHERE device = ?1 AND run = ?2");
-    st.Bind(1, id).Bind(2, run);
+    // A device that is not in the books has no runs either.
     std::optional<std::string> answer;
-    if (st.Step()) answer = st.Text(0);
-    st.Reset();
+    FindDevice(tx, id, run, answer);
     return answer;
 }
 

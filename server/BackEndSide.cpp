@@ -36,12 +36,8 @@ constexpr std::string_view kContinueButton = "LoadingContinueButton";
 
 using Panel = ah::Ref<ah::SceneObject> UiManager::*;
 
-UiManager* Ui() {
-    return UiManager::OfScene();
-}
-
 void ShowPanel(Panel panel, const char* name, bool shown) {
-    UiManager* ui = Ui();
+    UiManager* ui = UiManager::OfScene();
     if (!ui) {
         Log::Warning(std::string("No screen controller on \"Canvas\": ") + name + " not " +
                      (shown ? "shown" : "hidden"));
@@ -243,7 +239,7 @@ void BackEndSide::Continue_Btn() {
     m_waitingSince = -1;
     ShowPanel(AH_PANEL(Lodding_Panel), false);
     if (!over) return;
-    if (UiManager* ui = Ui())
+    if (UiManager* ui = UiManager::OfScene())
         ui->ReloadGameAfterUploadScore();
     else
         Log::Warning("No screen controller on \"Canvas\": the run-over panel is not shown");
@@ -252,7 +248,7 @@ void BackEndSide::Continue_Btn() {
 void BackEndSide::OnFrame() {
     // Nothing to offer or to take back: no search for the canvas in every frame of a game.
     if (inst.Get() != this || (m_waiting.empty() && !m_offered)) return;
-    UiManager* ui = Ui();
+    UiManager* ui = UiManager::OfScene();
     ah::SceneObject* loading = ui ? ui->Lodding_Panel.Get() : nullptr;
     ah::SceneObject* button = loading ? loading->FindChild(kContinueButton) : nullptr;
     if (!button) {
@@ -369,7 +365,7 @@ ah::StepRoutine BackEndSide::UploadRoutine(PendingUpload upload, bool shown) {
         if (!Waiting(upload.run)) co_return;  // sent again at start, or the player went on
         StopWaiting(upload.run);
         ShowPanel(AH_PANEL(Lodding_Panel), false);
-        UiManager* ui = Ui();
+        UiManager* ui = UiManager::OfScene();
         if (!ui)
             Log::Warning(
                 withReward ? "No screen controller on \"Canvas\": the reward panel is not shown"

@@ -22,10 +22,6 @@ size_t Index(AdNetwork n) {
     return static_cast<size_t>(n);
 }
 
-LoadAnswer NextLoad(AdNetwork network) {
-    return g_scripts[Index(network)].NextLoadAnswer();
-}
-
 struct BannerShape {
     float width, height;
 };
@@ -118,7 +114,7 @@ void FullScreenAd::Load() {
     m_state = State::Loading;
     SimAds::CountLoad(m_network);
     if (g_hold) return;
-    const LoadAnswer answer = NextLoad(m_network);
+    const LoadAnswer answer = g_scripts[Index(m_network)].NextLoadAnswer();
     std::weak_ptr<FullScreenAd> weak = weak_from_this();
     SimClock::After(answer.seconds, [weak, answer] {
         auto self = weak.lock();
@@ -217,7 +213,7 @@ void BannerAd::Load(int sizeCode) {
     m_loading = true;
     SimAds::CountLoad(m_network);
     if (g_hold) return;
-    LoadAnswer answer = NextLoad(m_network);
+    LoadAnswer answer = g_scripts[Index(m_network)].NextLoadAnswer();
     BannerShape shape{};
     if (!ShapeOf(sizeCode, shape))
         answer = {false, "Invalid banner size " + std::to_string(sizeCode), 0};
