@@ -1,8 +1,5 @@
-// The social sign-in's Hub pieces: the welcome panel's sign-in button, the failure panel and the
-// settings buttons.
+// The social sign-in's Hub pieces: the failure panel and the settings buttons.
 #include "ads/FacebookSdkManager.h"
-#include "core/PrefKeys.h"
-#include "platform/store/preference_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_builder.h"
 #include "scenes/hub_panels.h"
@@ -32,28 +29,11 @@ std::function<void()> Hider(SceneObject* panel) {
     };
 }
 
+// The Hub's own welcome panel carries the sign-in button, and the Hub says what a completed
+// sign-in does to it.
 void BuildSocialSignIn(const SharedCanvas& canvas, SceneObject* ads) {
     UiManager* ui = canvas.ui;
     ads->AddComponent<FacebookSdkManager>();
-
-    if (!ui->Welcome_Panel) {
-        SceneObject* welcome = nullptr;
-        SceneObject* card = ModalPanel(canvas.root, "Welcome_Panel", {900, 900}, &welcome);
-        Label(card, "WelcomeTitle", {0, 320}, "Welcome", 96);
-        Label(card, "WelcomeText", {0, 170}, "Sign in to keep your coins safe", 48);
-        UiButton(card, "SocialLoginButton", {0, -40}, {720, 160},
-                 Sprite{"rounded_box", kSocialBlue, ""}, "Continue with Facebook",
-                 OnManager(&FacebookSdkManager::Login), Color::White());
-        UiButton(card, "WelcomeLaterButton", {0, -260}, {520, 130}, look::ButtonSprite(look::kOff),
-                 "Later", Hider(welcome), look::kText);
-        welcome->SetActive(false);
-        ui->Welcome_Panel = welcome;
-    }
-    Ref<SceneObject> welcomeRef = ui->Welcome_Panel;
-    FacebookSdkManager::LoginComplet = [welcomeRef] {
-        PreferenceStore::SetString(PrefKeys::FirstTime, "No");
-        if (SceneObject* w = welcomeRef.Get()) w->SetActive(false);
-    };
 
     SceneObject* failed = nullptr;
     SceneObject* card = ModalPanel(canvas.root, "LoginFaile_panel", {840, 620}, &failed);
